@@ -1,0 +1,157 @@
+#include "QtBalloon.h"
+
+#include <QPainter>
+#include <QSize>
+#include <QThread>
+#include <QThreadPool>
+#include <QTime>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace {
+
+// A sprite's height lies in [base, 3 * base) and its speed in [base, 3 * base).
+constexpr int sizeDivisor = 20;
+constexpr int minimumBaseSize = 2;
+constexpr int speedDivisor = 150;
+constexpr int minimumBaseSpeed = 1;
+
+constexpr QRgb opaque = 0xFF000000u;
+constexpr QRgb transparent = 0x00000000u;
+
+int randomBelow(const int &bound)
+{
+    return qrand() % bound;
+}
+
+// qrand() is never negative, so its low byte is the draw modulo 256.
+QRgb randomChannel()
+{
+    return static_cast<QRgb>(qrand()) & 0xFFu;
+}
+
+} // namespace
+
+QtBalloon::QtBalloon(QImage *canvas, QImage *source)
+    : canvas(canvas), source(source), sprite(new QImage(1, 1, QImage::Format_ARGB32))
+{
+    qsrand(static_cast<uint>(QTime::currentTime().msecsSinceStartOfDay()));
+}
+
+QtBalloon::~QtBalloon()
+{
+    delete sprite;
+}
+
+void QtBalloon::reset()
+{
+    const int canvasWidth = canvas->width();
+    const int canvasHeight = canvas->height();
+    // An empty canvas has no room for a balloon, and an empty picture nothing to draw;
+    // the balloon waits for the next rebirth rather than divide by zero.
+    if (canvasWidth < 1 || source->height() < 1)
+        return;
+
+    const int baseSize = qMax(canvasWidth / sizeDivisor, minimumBaseSize);
+    const int height = baseSize + randomBelow(2 * baseSize);
+    const int width = (source->width() * height) / source->height();
+    *sprite = sprite->scaled(QSize(width, height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    tint();
+
+    x = randomBelow(canvasWidth);
+    y = canvasHeight + height / 2;
+    const int baseSpeed = qMax(canvasHeight / speedDivisor, minimumBaseSpeed);
+    speed = baseSpeed + randomBelow(2 * baseSpeed);
+}
+
+void QtBalloon::step()
+{
+    draw(x, y);
+    y -= speed;
+    if (y < -(sprite->height() / 2))
+        reset();
+}
+
+void QtBalloon::draw(const int &x, const int &y)
+{
+    QPainter painter(canvas);
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(x - sprite->width() / 2, y - sprite->height() / 2), *sprite);
+}
+QtBalloon::QtBalloonRunnable::QtBalloonRunnable(QtBalloon *balloon, const int &rowBegin,
+                                                const int &rowEnd, const QRgb &color)
+    : balloon(balloon), rowBegin(rowBegin), rowEnd(rowEnd), color(color)
+{
+    setAutoDelete(false);
+}
+
+QtBalloon::QtBalloonRunnable::~QtBalloonRunnable() = default;
+
+void QtBalloon::QtBalloonRunnable::run()
+{
+    balloon->tintRows(rowBegin, rowEnd, color);
+}
+
+void QtBalloon::tint()
+{
+    const QRgb blue = randomChannel();
+    const QRgb green = randomChannel();
+    const QRgb red = randomChannel();
+    recolour(opaque | red << 16 | green << 8 | blue, QThread::idealThreadCount());
+}
+
+int QtBalloon::bandStart(const int &height, const int &band, const int &bandCount)
+{
+    return (height * band) / bandCount;
+}
+
+void QtBalloon::recolour(const QRgb &color, const int &bandCount)
+{
+    // Qt reports a count it cannot determine as 1; anything below that still gets one band,
+    // so that no sprite keeps the stale pixels of its rescaling.
+    const int bands = qMax(bandCount, 1);
+    QThreadPool *pool = new QThreadPool;
+    // Detach once here: the workers write through the sprite's const row addresses.
+    sprite->bits();
+    const int height = sprite->height();
+    std::vector<QtBalloonRunnable *> tasks;
+    tasks.reserve(static_cast<size_t>(bands));
+    for (int band = 0; band < bands; ++band) {
+        tasks.push_back(new QtBalloonRunnable(this, bandStart(height, band, bands),
+                                              bandStart(height, band + 1, bands), color));
+        pool->start(tasks.back(), 0);
+    }
+    pool->waitForDone(-1);
+    for (QtBalloonRunnable *task : tasks)
+        delete task;
+    delete pool;
+}
+
+void QtBalloon::tintRows(const int &rowBegin, const int &rowEnd, const QRgb &color)
+{
+    const QImage &picture = *source;
+    const QImage &target = *sprite;
+    const int spriteHeight = target.height();
+    const int spriteWidth = target.width();
+    const int pictureHeight = picture.height();
+    const int pictureWidth = picture.width();
+    for (int row = rowBegin; row < rowEnd; ++row) {
+        const auto *from = reinterpret_cast<const QRgb *>(
+            picture.constScanLine((row * pictureHeight) / spriteHeight));
+        auto *to = reinterpret_cast<QRgb *>(const_cast<uchar *>(target.constScanLine(row)));
+        for (int column = 0; column < spriteWidth; ++column) {
+            const QRgb pixel = from[(column * pictureWidth) / spriteWidth];
+            to[column] = qAlpha(pixel) != 0 ? shade(pixel, color) : transparent;
+        }
+    }
+}
+
+QRgb QtBalloon::shade(const QRgb &pixel, const QRgb &color)
+{
+    const QRgb grey = pixel & 0xFFu;
+    const QRgb red = (static_cast<QRgb>(qRed(color)) * grey) / 255u;
+    const QRgb green = (static_cast<QRgb>(qGreen(color)) * grey) / 255u;
+    const QRgb blue = (static_cast<QRgb>(qBlue(color)) * grey) / 255u;
+    return opaque | red << 16 | green << 8 | blue;
+}
