@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QtGlobal>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,6 +24,20 @@ constexpr QRgb transparent = 0x00000000u;
 int randomBelow(const int &bound)
 {
     return qrand() % bound;
+}
+
+// Writes through to `image`'s own pixels, detaching them first as a painter on it would.
+QImage premultipliedView(QImage &image)
+{
+    return QImage(image.bits(), image.width(), image.height(), image.bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied);
+}
+
+// Reads `image`'s pixels in place; neither view nor image can write them.
+QImage premultipliedView(const QImage &image)
+{
+    return QImage(image.constBits(), image.width(), image.height(), image.bytesPerLine(),
+                  QImage::Format_ARGB32_Premultiplied);
 }
 
 // qrand() is never negative, so its low byte is the draw modulo 256.
@@ -75,9 +90,14 @@ void QtBalloon::step()
 
 void QtBalloon::draw(const int &x, const int &y)
 {
-    QPainter painter(canvas);
+    // The canvas is opaque and every sprite pixel is opaque or 0x00000000: values that read
+    // the same premultiplied, so views in that format paint the same frame through Qt's fast
+    // blend. The views live only for this draw, as the canvas's storage changes on a resize.
+    QImage target = premultipliedView(*canvas);
+    QPainter painter(&target);
     painter.setOpacity(opacity);
-    painter.drawImage(QPointF(x - sprite->width() / 2, y - sprite->height() / 2), *sprite);
+    painter.drawImage(QPointF(x - sprite->width() / 2, y - sprite->height() / 2),
+                      premultipliedView(std::as_const(*sprite)));
 }
 QtBalloon::QtBalloonRunnable::QtBalloonRunnable(QtBalloon *balloon, const int &rowBegin,
                                                 const int &rowEnd, const QRgb &color)

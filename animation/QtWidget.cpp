@@ -13,6 +13,8 @@ QtWidget::QtWidget(QWidget *parent)
     canvas->fill(Qt::black);
     setCursor(QCursor(Qt::BlankCursor));
     setAttribute(Qt::WA_MouseTracking, true);
+    // The canvas covers the whole widget, so Qt need not clear the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     connect(timer, SIGNAL(timeout()), this, SLOT(slotTimer()));
     timer->start(framePeriodMs);
 }
@@ -31,7 +33,11 @@ void QtWidget::slotTimer()
 void QtWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(QPointF(0.0, 0.0), *canvas);
+    // Every canvas pixel is opaque, so a view that takes them as such shows the same
+    // picture and reaches the window as a plain copy instead of a per-pixel blend.
+    const QImage opaqueView(canvas->constBits(), canvas->width(), canvas->height(),
+                            canvas->bytesPerLine(), QImage::Format_RGB32);
+    painter.drawImage(QPointF(0.0, 0.0), opaqueView);
 }
 
 void QtWidget::resizeEvent(QResizeEvent *)
