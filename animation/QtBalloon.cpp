@@ -156,12 +156,18 @@ void QtBalloon::tintRows(const int &rowBegin, const int &rowEnd, const QRgb &col
     const int spriteWidth = target.width();
     const int pictureHeight = picture.height();
     const int pictureWidth = picture.width();
+    if (rowBegin >= rowEnd)
+        return;
+    // Every row samples the same picture columns: one division per column, not per pixel.
+    std::vector<int> pictureColumns(static_cast<size_t>(spriteWidth));
+    for (int column = 0; column < spriteWidth; ++column)
+        pictureColumns[static_cast<size_t>(column)] = (column * pictureWidth) / spriteWidth;
     for (int row = rowBegin; row < rowEnd; ++row) {
         const auto *from = reinterpret_cast<const QRgb *>(
             picture.constScanLine((row * pictureHeight) / spriteHeight));
         auto *to = reinterpret_cast<QRgb *>(const_cast<uchar *>(target.constScanLine(row)));
         for (int column = 0; column < spriteWidth; ++column) {
-            const QRgb pixel = from[(column * pictureWidth) / spriteWidth];
+            const QRgb pixel = from[pictureColumns[static_cast<size_t>(column)]];
             to[column] = qAlpha(pixel) != 0 ? shade(pixel, color) : transparent;
         }
     }

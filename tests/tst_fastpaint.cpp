@@ -14,11 +14,11 @@ Q_DECLARE_METATYPE(Positions)
 
 namespace {
 
-// Every grey level, with transparent pixels strewn between the opaque ones, so that the
-// blend is checked on every value a sprite can hold.
-QImage greyRamp()
+// A grey ramp of any shape, its grey levels running along the rows and its holes
+// strewn between them.
+QImage greyRamp(const QSize &size)
 {
-    QImage picture(64, 64, QImage::Format_ARGB32);
+    QImage picture(size, QImage::Format_ARGB32);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
             const int grey = (y * picture.width() + x) & 0xFF;
@@ -27,6 +27,23 @@ QImage greyRamp()
         }
     }
     return picture;
+}
+
+// Each sprite pixel straight from its nearest picture pixel, shaded by the grey level.
+QImage nearestShaded(const QImage &picture, const QSize &spriteSize, const QRgb &color)
+{
+    QImage sprite(spriteSize, QImage::Format_ARGB32);
+    for (int row = 0; row < sprite.height(); ++row) {
+        for (int column = 0; column < sprite.width(); ++column) {
+            const QRgb pixel = picture.pixel((column * picture.width()) / sprite.width(),
+                                             (row * picture.height()) / sprite.height());
+            const uint grey = pixel & 0xFFu;
+            const QRgb shaded = qRgb(qRed(color) * grey / 255u, qGreen(color) * grey / 255u,
+                                     qBlue(color) * grey / 255u);
+            sprite.setPixel(column, row, qAlpha(pixel) != 0 ? shaded : 0x00000000u);
+        }
+    }
+    return sprite;
 }
 
 QImage blackImage(const QSize &size)
@@ -102,6 +119,8 @@ private slots:
     void paintShowsTheCanvas_data();
     void paintShowsTheCanvas();
     void drawEventSeesTheOneCanvas();
+    void recolourSamplesNearestPixel_data();
+    void recolourSamplesNearestPixel();
 };
 
 void tst_FastPaint::drawMatchesPlainDraw_data()
@@ -120,7 +139,7 @@ void tst_FastPaint::drawMatchesPlainDraw()
 {
     QFETCH(Positions, positions);
     const QSize canvasSize(400, 300);
-    QImage picture = greyRamp();
+    QImage picture = greyRamp(QSize(64, 64));
     QImage canvas = blackImage(canvasSize);
     QImage reference = blackImage(canvasSize);
     const QImage *const canvasObject = &canvas;
@@ -196,6 +215,34 @@ void tst_FastPaint::drawEventSeesTheOneCanvas()
     QCOMPARE(seen.size(), size_t(30));
     for (const QImage *image : seen)
         QCOMPARE(image, canvasObject);
+}
+
+void tst_FastPaint::recolourSamplesNearestPixel_data()
+{
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<int>("canvasWidth");
+    QTest::addColumn<int>("bands");
+    const QImage embedded(QStringLiteral(":/Images/Aerolume.png"));
+    QTest::newRow("embedded, large, 8 bands") << embedded << 3840 << 8;
+    QTest::newRow("embedded, small, 1 band") << embedded << 400 << 1;
+    QTest::newRow("ramp, stretched, 3 bands") << greyRamp(QSize(64, 64)) << 1920 << 3;
+    QTest::newRow("tall ramp, 7 bands") << greyRamp(QSize(50, 100)) << 1000 << 7;
+    QTest::newRow("wide ramp, tiny sprite, more bands than rows")
+        << greyRamp(QSize(300, 70)) << 40 << 16;
+}
+
+void tst_FastPaint::recolourSamplesNearestPixel()
+{
+    QFETCH(QImage, picture);
+    QFETCH(int, canvasWidth);
+    QFETCH(int, bands);
+    const QRgb color = 0xFFC86432u;
+    QImage canvas = blackImage(QSize(canvasWidth, 100));
+    QtBalloon balloon(&canvas, &picture);
+    balloon.reset();
+    balloon.recolour(color, bands);
+    const QImage &sprite = balloon.spriteImage();
+    QCOMPARE(sprite, nearestShaded(picture, sprite.size(), color));
 }
 
 QTEST_MAIN(tst_FastPaint)
