@@ -1,7 +1,6 @@
 #include "QtBalloon.h"
 
 #include <QPainter>
-#include <QSize>
 #include <QThread>
 #include <QThreadPool>
 #include <QTime>
@@ -71,7 +70,9 @@ void QtBalloon::reset()
     const int baseSize = qMax(canvasWidth / sizeDivisor, minimumBaseSize);
     const int height = baseSize + randomBelow(2 * baseSize);
     const int width = (source->width() * height) / source->height();
-    *sprite = sprite->scaled(QSize(width, height), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // The recolouring writes every pixel, so only the size and format count; stretching the
+    // old pixels into place first would cost more than the recolouring itself.
+    *sprite = QImage(width, height, QImage::Format_ARGB32);
     tint();
 
     x = randomBelow(canvasWidth);

@@ -121,6 +121,8 @@ private slots:
     void drawEventSeesTheOneCanvas();
     void recolourSamplesNearestPixel_data();
     void recolourSamplesNearestPixel();
+    void rebirthRecoloursEveryPixel_data();
+    void rebirthRecoloursEveryPixel();
 };
 
 void tst_FastPaint::drawMatchesPlainDraw_data()
@@ -243,6 +245,36 @@ void tst_FastPaint::recolourSamplesNearestPixel()
     balloon.recolour(color, bands);
     const QImage &sprite = balloon.spriteImage();
     QCOMPARE(sprite, nearestShaded(picture, sprite.size(), color));
+}
+
+void tst_FastPaint::rebirthRecoloursEveryPixel_data()
+{
+    QTest::addColumn<int>("canvasWidth");
+    QTest::newRow("growing") << 1920;
+    QTest::newRow("shrinking") << 60;
+}
+
+// A balloon that has lived before is reborn at another size: its new sprite holds the
+// picture in the newly drawn colour and nothing of its former life.
+void tst_FastPaint::rebirthRecoloursEveryPixel()
+{
+    QFETCH(int, canvasWidth);
+    QImage picture = greyRamp(QSize(64, 64));
+    QImage canvas = blackImage(QSize(400, 100));
+    QtBalloon balloon(&canvas, &picture);
+    balloon.reset();
+    canvas = blackImage(QSize(canvasWidth, 100));
+
+    const uint seed = 12345;
+    qsrand(seed);
+    balloon.reset();
+    qsrand(seed);
+    qrand();
+    const int blue = qrand() & 0xFF;
+    const int green = qrand() & 0xFF;
+    const int red = qrand() & 0xFF;
+    const QImage &sprite = balloon.spriteImage();
+    QCOMPARE(sprite, nearestShaded(picture, sprite.size(), qRgb(red, green, blue)));
 }
 
 QTEST_MAIN(tst_FastPaint)
