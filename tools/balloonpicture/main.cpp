@@ -1,4 +1,4 @@
-// balloonpicture: draws the embedded balloon picture (Part 1.103).
+// balloonpicture: draws the embedded balloon picture.
 //
 // Usage: balloonpicture OUTPUT.png
 //
@@ -10,7 +10,7 @@
 //
 // The picture is built in layers:
 //   1. the outline: the body's first and last column interpolated through the
-//      Part's outline table (monotone cubic on the centre and on the squared
+//      outline table below (monotone cubic on the centre and on the squared
 //      half-width), then the neck and the knot from a small table of their own;
 //   2. a smooth shading of the body: a vertical base gradient with light
 //      thrown back onto the right side, a broad tilted main highlight up and
@@ -20,13 +20,10 @@
 //      inside the rim on the lower left; the neck and knot are dark rubber;
 //   3. a smooth correction field (one value per 100 x 100 square, joined by a
 //      Catmull-Rom spline), fitted in rounds so that the mean grey of every
-//      100 x 100 square follows the Part's table;
+//      100 x 100 square follows the block table below;
 //   4. a fine grain, then rounding and clamping to the grey range.
 // The PNG is written by Qt with 3780 pixels per metre (pHYs) and no text,
 // gamma or colour-space chunks: IHDR, pHYs, IDAT..., IEND.
-//
-// With the environment variable BALLOON_DEBUG set it also prints the fitted
-// correction field to stderr.
 
 #include <QByteArray>
 #include <QImage>
@@ -113,7 +110,7 @@ constexpr int kKnotFirstRow = 966;
 
 std::array<Span, kSize> makeOutline()
 {
-    // The Part's outline table: row, first column, last column.
+    // The outline: row, first column, last column.
     struct Knot { int row, first, last; };
     const Knot body[] = {
         {0, 472, 517},   {40, 332, 659},  {100, 251, 742}, {200, 178, 817},
@@ -286,7 +283,7 @@ private:
 // ---------------------------------------------------------------------------
 // Shading parameters
 
-// Mean grey of the opaque pixels in each 100 x 100 square (Part 1.103);
+// Mean grey of the opaque pixels in each 100 x 100 square;
 // -1 marks a square of which less than a fifth is opaque.
 constexpr int kBlockTarget[10][10] = {
     {-1, -1, -1, 120, 114, 110, 135, -1, -1, -1},
@@ -522,13 +519,6 @@ int main(int argc, char *argv[])
                     corr[by][bx] = k > 0 ? s / k : 0.0;
                 }
     }
-
-    if (std::getenv("BALLOON_DEBUG"))
-        for (int by = 0; by < 10; ++by) {
-            for (int bx = 0; bx < 10; ++bx)
-                std::fprintf(stderr, "%6.1f", corr[by][bx]);
-            std::fprintf(stderr, "\n");
-        }
 
     // --- Grain and the final image -------------------------------------------
     QImage image(kSize, kSize, QImage::Format_ARGB32);
