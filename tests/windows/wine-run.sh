@@ -58,7 +58,7 @@ run_program() {
     exe=$1
     wine_environment
     need wine wineserver
-    [ -f "$exe" ] || fail "$exe was not built (is MinGW-w64 installed?)"
+    [ -f "$exe" ] || fail "$exe was not built: see the build, or install MinGW-w64"
     [ -d "$WINEPREFIX" ] || fail "no Wine prefix at $WINEPREFIX"
     output=$(mktemp)
     wine "$exe" >"$output"
