@@ -53,22 +53,52 @@ public:
     void settle()
     {
         std::vector<bool> reborn(static_cast<size_t>(balloonCount()), false);
-        std::vector<int> lastY(reborn.size());
-        for (size_t i = 0; i < reborn.size(); ++i)
-            lastY[i] = balloon(static_cast<int>(i))->position().y();
         size_t rebornCount = 0;
+        RebirthCounter counter(*this);
         while (rebornCount < reborn.size()) {
             animate();
-            for (size_t i = 0; i < reborn.size(); ++i) {
-                const int y = balloon(static_cast<int>(i))->position().y();
-                if (!reborn[i] && y > lastY[i]) {
+            counter.count([&](const size_t &i) {
+                if (!reborn[i]) {
                     reborn[i] = true;
                     ++rebornCount;
                 }
-                lastY[i] = y;
-            }
+            });
         }
     }
+
+    // A balloon that moved down since the last look has been reborn.
+    class RebirthCounter
+    {
+    public:
+        explicit RebirthCounter(const BenchField &field) : field(field), lastY(heights()) {}
+
+        template<typename Reborn>
+        int count(const Reborn &reborn)
+        {
+            const std::vector<int> y = heights();
+            int rebirths = 0;
+            for (size_t i = 0; i < y.size(); ++i) {
+                if (y[i] > lastY[i]) {
+                    reborn(i);
+                    ++rebirths;
+                }
+            }
+            lastY = y;
+            return rebirths;
+        }
+
+    private:
+        std::vector<int> heights() const
+        {
+            std::vector<int> y;
+            for (int i = 0; i < field.balloonCount(); ++i)
+                y.push_back(field.balloon(i)->position().y());
+            return y;
+        }
+
+        const BenchField &field;
+        std::vector<int> lastY;
+    };
 };
 
 struct FrameCase
@@ -118,11 +148,16 @@ void benchFrame(benchmark::State &state, const FrameCase &frameCase)
 {
     BenchField &field = settledField(frameCase);
     QImage window = touchedImage(frameCase.size, windowFormat);
+    BenchField::RebirthCounter counter(field);
+    int rebirths = 0;
     for (auto _ : state) {
         field.animate();
         field.render(&window);
+        rebirths += counter.count([](const size_t &) {});
     }
     frameSizeCounters(state, frameCase.size);
+    // Each rebirth recolours a sprite on a pool of its own inside the frame.
+    state.counters["rebirths"] = benchmark::Counter(rebirths, benchmark::Counter::kAvgIterations);
 }
 
 void benchFloorFill(benchmark::State &state, const QSize &size)

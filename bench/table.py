@@ -5,7 +5,8 @@
 
 The floor of a frame is filling the canvas, copying it once and blending the
 same sprites through Qt's premultiplied path; the floor of a recolouring on the
-pool is the one-band time split evenly over the pool's threads.
+pool is the one-band time split evenly over the pool's threads. A frame's
+rebirths each recolour a sprite, which no floor includes.
 """
 
 import json
@@ -62,6 +63,7 @@ def rows(results):
         rate = ""
         if kind == "frame":
             floor = frame_floor(results, case)
+            rate = f"{entry['rebirths']:.2f} rebirths"
             if case in FRAME_TARGETS:
                 ratio = time / floor if floor else None
                 target = verdict(time, ratio, FRAME_TARGETS[case])
