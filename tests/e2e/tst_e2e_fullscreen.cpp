@@ -30,10 +30,23 @@ namespace {
 
 constexpr int startTimeoutMs = 10000;
 constexpr int endTimeoutMs = 5000;
-// Apart enough that neither the X server nor Qt merges two moves into one.
-constexpr int moveSpacingMs = 100;
+// Apart enough that Qt, which merges the motion events it finds queued together,
+// takes each on its own also on a busy machine.
+constexpr int moveSpacingMs = 250;
 // How long a form that should stay is watched for ending on its own.
 constexpr int stayMs = 1000;
+
+bool showsColour(const QImage &frame)
+{
+    for (int y = 0; y < frame.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
+        for (int x = 0; x < frame.width(); ++x) {
+            if (row[x] & RGB_MASK)
+                return true;
+        }
+    }
+    return false;
+}
 
 bool xdotool(const QStringList &arguments)
 {
@@ -76,6 +89,9 @@ void tst_E2eFullScreen::twelfthMoveEnds()
     ScreenSaverProcess saver;
     startShown(saver, {"/s"});
     QCOMPARE(shownWindow(saver), x11.rootGeometry());
+    // Balloons on the screen: the form has been laid out and its event loop runs.
+    const xcb_window_t form = x11.viewableWindowsOf(saver.pid()).constFirst();
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(x11.grab(form)), startTimeoutMs);
 
     for (int move = 1; move <= 11; ++move)
         QVERIFY(movePointer(100 + 20 * move, 100 + 10 * move));
