@@ -39,7 +39,10 @@ constexpr int loopTimeoutMs = 5000;
 bool actionEndsEventLoop(const std::function<void()> &action)
 {
     QTimer::singleShot(0, qApp, action);
-    QTimer::singleShot(loopTimeoutMs, qApp, []() { QCoreApplication::exit(1); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, []() { QCoreApplication::exit(1); });
+    guard.start(loopTimeoutMs);
     return QCoreApplication::exec() == 0;
 }
 
