@@ -2,6 +2,7 @@
 """Runs the benchmark suite and prints each figure beside its floor.
 
     bench/table.py BENCHMARK_BINARY [benchmark options...]
+    e.g. bench/table.py build/bench/aerolume_bench/aerolume_bench --benchmark_repetitions=3
 
 The floor of a frame is filling the canvas, copying it once and blending the
 same sprites through Qt's premultiplied path; the floor of a recolouring on the
@@ -27,7 +28,8 @@ def run(binary, options):
         check=True, stdout=subprocess.PIPE, text=True).stdout
     results = {}
     for entry in json.loads(output)["benchmarks"]:
-        if entry.get("error_occurred"):
+        # With --benchmark_repetitions the median stands for the runs; it comes last.
+        if entry.get("error_occurred") or entry.get("aggregate_name", "median") != "median":
             continue
         name = entry["run_name"].removesuffix("/real_time")
         results[name] = entry
