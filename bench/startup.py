@@ -43,11 +43,9 @@ def main():
         copy = shutil.copy(saver, folder)
         results = [run_once(copy, library) for _ in range(runs)]
     first = statistics.median(flushes[0] for flushes, _ in results)
-    second = statistics.median(flushes[1] for flushes, _ in results)
     peak = statistics.median(peak for _, peak in results)
-    print(f"first frame on screen  {first:.1f} ms after start (the black canvas)")
-    print(f"second frame on screen {second:.1f} ms after start (after the first frame step)")
-    print(f"peak resident memory   {peak:.1f} MB over the first second")
+    print(f"first paint on screen {first:.1f} ms after start")
+    print(f"peak resident memory  {peak:.1f} MB over the first second")
 
 
 if __name__ == "__main__":
