@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds, and then runs the tests or the screen saver.
-#   ./run.sh test          build and run the whole test suite
+#   ./run.sh test          build and run the whole test suite, then again under sanitizers
 #   ./run.sh saver [ARGS]  build and start the screen saver (default "/s", full screen)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -34,6 +34,7 @@ build
 case "${1:-test}" in
     test)
         ctest --test-dir build --output-on-failure -j"$(nproc)"
+        tests/sanitizers/run-sanitized.sh
         ;;
     saver)
         shift || true
