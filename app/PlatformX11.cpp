@@ -1,0 +1,96 @@
+#include "Platform.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+// X11 has no screen-saver-running switch for a client to set; the flag stays
+// process state.
+namespace {
+
+bool screenSaverFlag = false;
+
+struct Connection
+{
+    Connection() : xcb(xcb_connect(nullptr, nullptr)) {}
+    ~Connection() { xcb_disconnect(xcb); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    xcb_connection_t *xcb;
+};
+
+// Asked on a connection of our own: a failed request then reaches us as a missing
+// reply instead of an error in Qt's event stream. Only a window can be a host;
+// a pixmap id also has a geometry.
+bool hostClientSize(const xcb_window_t &host, Platform::ClientSize *hostClient)
+{
+    const Connection connection;
+    if (xcb_connection_has_error(connection.xcb) || host == XCB_WINDOW_NONE)
+        return false;
+    const xcb_get_window_attributes_cookie_t attributesCookie =
+        xcb_get_window_attributes(connection.xcb, host);
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection.xcb, host);
+    xcb_get_window_attributes_reply_t *attributes =
+        xcb_get_window_attributes_reply(connection.xcb, attributesCookie, nullptr);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection.xcb, geometryCookie, nullptr);
+    const bool isWindow = attributes && geometry;
+    if (isWindow)
+        *hostClient = Platform::ClientSize{geometry->width, geometry->height};
+    std::free(attributes);
+    std::free(geometry);
+    return isWindow;
+}
+
+QWindow *windowOf(const Platform::WindowHandle &handle)
+{
+    for (QWindow *window : QGuiApplication::allWindows()) {
+        if (window->handle() && window->winId() == handle)
+            return window;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+namespace Platform {
+
+void setScreenSaverRunning(bool running)
+{
+    screenSaverFlag = running;
+}
+
+bool screenSaverRunning()
+{
+    return screenSaverFlag;
+}
+
+bool embed(WindowHandle child, WindowHandle host, ClientSize *hostClient)
+{
+    if (host > std::numeric_limits<xcb_window_t>::max())
+        return false;
+    QWindow *childWindow = windowOf(child);
+    if (!childWindow || !hostClientSize(static_cast<xcb_window_t>(host), hostClient))
+        return false;
+    // Qt must do the re-parenting itself, or it keeps stale window coordinates.
+    // The host stays foreign: Qt never destroys it, and its wrapper lives as long
+    // as the process.
+    childWindow->setParent(QWindow::fromWinId(host));
+    return true;
+}
+
+bool endsPreview(const char *eventType, const void *message)
+{
+    if (!message || std::strcmp(eventType, "xcb_generic_event_t") != 0)
+        return false;
+    // The high bit marks an event sent by another client.
+    const auto event = static_cast<const xcb_generic_event_t *>(message);
+    return (event->response_type & ~0x80) == XCB_DESTROY_NOTIFY;
+}
+
+} // namespace Platform
