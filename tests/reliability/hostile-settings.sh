@@ -60,6 +60,7 @@ run_case() {
     esac
     [[ $(snapshot "$folder") == "$before" ]] || fail "$name: the folder or the settings file changed"
     rm -rf "$folder"
+    [[ $mode == dialog ]] && expected=shown
     ((failures > failed_before)) && echo "FAILED: $mode $name ($expected)" >&2 || pass "$mode $name ($expected)"
 }
 

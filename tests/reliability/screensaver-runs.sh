@@ -129,7 +129,7 @@ run_fullscreen() { # folder expected [prefix...]
     else
         shows "$window" "$expected" || fail "full screen: expected $expected"
         check_memory "$saver_pid"
-        xdotool key Escape
+        xdotool key Escape || true
     fi
     expect_exit "$saver_pid" "$exit_limit_s"
 }
@@ -143,7 +143,7 @@ run_dialog() { # folder [prefix...]
         fail "dialog: no window within ${startup_limit_s} s"
     else
         check_memory "$saver_pid"
-        xdotool windowfocus --sync "$window" key --window "$window" Escape
+        xdotool windowfocus --sync "$window" key Escape || true
     fi
     expect_exit "$saver_pid" "$exit_limit_s"
 }

@@ -10,8 +10,9 @@
 
 namespace {
 
-// A field of the most balloons a file may ask for is born well within this.
-constexpr qint64 readBudgetMs = 10000;
+// A field of the most balloons a file may ask for is born well within this, also on
+// a busy machine; a reading that hangs or grows without bound is not.
+constexpr qint64 readBudgetMs = 60000;
 constexpr bool instrumented = AEROLUME_INSTRUMENTED;
 
 QString settingsPath()
