@@ -4,7 +4,7 @@
 
 startup_limit_s=${STARTUP_LIMIT_S:-60}
 exit_limit_s=${EXIT_LIMIT_S:-5}
-preview_exit_limit_s=1
+preview_exit_limit_s=${PREVIEW_EXIT_LIMIT_S:-1}
 memory_limit_kb=${MEMORY_LIMIT_KB:-1572864}
 failures=0
 passes=0

@@ -107,7 +107,8 @@ write_is_one_rename() {
     folder=$(fresh_copy "$screensaver")
     trace=$(mktemp)
     printf '%s' "$old_contents" > "$folder/Ruvovarur.ini"
-    start_saver "$folder" --
+    # The leak check stops the process with ptrace of its own, which a tracer forbids.
+    start_saver "$folder" env "ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0" --
     window=$(await_window "$saver_pid") || true
     strace -f -qq -o "$trace" -e trace=open,openat,creat,truncate,rename,renameat,renameat2,link,linkat \
         -p "$saver_pid" &

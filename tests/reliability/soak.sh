@@ -26,6 +26,10 @@ memory_settles() { # phase samples...
     for ((i = 2 * third; i < count; i++)); do ((samples[i] > last)) && last=${samples[i]}; done
     echo "$phase resident memory every ${sample_s} s (kB): ${samples[*]}"
     echo "$phase highest of the middle third ${middle} kB, of the last third ${last} kB"
+    if [[ ${MEMORY_SETTLE_CHECK:-1} == 0 ]]; then
+        echo "$phase: not checked (the allocator of an instrumented build holds freed memory back)"
+        return
+    fi
     ((last <= middle + middle / 20 + margin_kb)) && pass "$phase: resident memory settles" \
         || fail "$phase: resident memory still grows"
 }
