@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds, and then runs the tests or the screen saver.
-#   ./run.sh test          build and run the whole test suite
+#   ./run.sh test          build and run the whole test suite, then again under sanitizers
 #   ./run.sh saver [ARGS]  build and start the screen saver (default "/s", full screen)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
     build-essential cmake qtbase5-dev qtbase5-dev-tools libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick xserver-xephyr libxcb1-dev
+    xvfb xauth xdotool x11-utils imagemagick xserver-xephyr libxcb1-dev strace
     g++-mingw-w64-x86-64 wine wine64 python3 time
 )
 
@@ -35,6 +35,7 @@ build
 case "${1:-test}" in
     test)
         ctest --test-dir build --output-on-failure -j"$(nproc)"
+        tests/sanitizers/run-sanitized.sh
         ;;
     saver)
         shift || true

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds with the address and undefined-behaviour sanitizers and runs the whole suite
+# (build-asan), then with the thread sanitizer and runs the threaded tests (build-tsan).
+# Any sanitizer report fails the test that caused it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+suppressions="$root/tests/sanitizers"
+jobs="$(nproc)"
+
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
+# Instrumented programs run many times slower: wider time limits for QtTest and for
+# the scripts that drive the real executable; their memory is the sanitizer's to keep.
+export QTEST_FUNCTION_TIMEOUT=1800000
+export STARTUP_LIMIT_S=300 EXIT_LIMIT_S=30 PREVIEW_EXIT_LIMIT_S=5
+export MEMORY_LIMIT_KB=4194304 MEMORY_SETTLE_CHECK=0
+
+sanitized_build() { # sanitizer, build folder
+    cmake -S "$root" -B "$root/$2" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DAEROLUME_SANITIZE="$1"
+    cmake --build "$root/$2" -j"$jobs"
+}
+
+sanitized_build address build-asan
+ctest --test-dir "$root/build-asan" --output-on-failure -j"$jobs"
+
+sanitized_build thread build-tsan
+ctest --test-dir "$root/build-tsan" --output-on-failure -j"$jobs" -L threaded
