@@ -1,6 +1,8 @@
 #include "Platform.h"
 
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 
 #include <xcb/xcb.h>
@@ -47,6 +49,23 @@ bool hostClientSize(const xcb_window_t &host, Platform::ClientSize *hostClient)
     return isWindow;
 }
 
+// Deletes the host's wrapper once the form has destroyed its own window, the
+// wrapper's child: any earlier would take the form's window with it, and after the
+// form no Qt object is left to do it before the platform goes.
+class WrapperRelease : public QObject
+{
+public:
+    explicit WrapperRelease(QWindow *wrapper) : QObject(wrapper) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Destroy)
+            delete parent();
+        return false;
+    }
+};
+
 QWindow *windowOf(const Platform::WindowHandle &handle)
 {
     for (QWindow *window : QGuiApplication::allWindows()) {
@@ -78,9 +97,11 @@ bool embed(WindowHandle child, WindowHandle host, ClientSize *hostClient)
     if (!childWindow || !hostClientSize(static_cast<xcb_window_t>(host), hostClient))
         return false;
     // Qt must do the re-parenting itself, or it keeps stale window coordinates.
-    // The host stays foreign: Qt never destroys it, and its wrapper lives as long
-    // as the process.
-    childWindow->setParent(QWindow::fromWinId(host));
+    // The host stays foreign: Qt never destroys it.
+    QWindow *hostWindow = QWindow::fromWinId(host);
+    childWindow->setParent(hostWindow);
+    if (QWidget *form = QWidget::find(child))
+        form->installEventFilter(new WrapperRelease(hostWindow));
     return true;
 }
 
