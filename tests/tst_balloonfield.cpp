@@ -1,5 +1,6 @@
 #include "QtBalloon.h"
 #include "QtBalloons.h"
+#include "SettingsFile.h"
 
 #include <QtTest>
 
@@ -25,26 +26,6 @@ public:
         return true;
     }
 };
-
-QString settingsPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Ruvovarur.ini");
-}
-
-void writeSettings(const QByteArray &contents)
-{
-    QFile file(settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(contents), qint64(contents.size()));
-}
-
-QByteArray readSettings()
-{
-    QFile file(settingsPath());
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
 
 bool allBlack(const QImage &image)
 {
@@ -88,19 +69,19 @@ void tst_BalloonField::initTestCase()
 
 void tst_BalloonField::init()
 {
-    QFile::remove(settingsPath());
+    QFile::remove(SettingsFile::path());
 }
 
 void tst_BalloonField::cleanup()
 {
-    QFile::remove(settingsPath());
+    QFile::remove(SettingsFile::path());
 }
 
 void tst_BalloonField::missingFileGivesDefaultAndCreatesNothing()
 {
     Field field;
     QCOMPARE(field.balloonCount(), 25);
-    QVERIFY(!QFile::exists(settingsPath()));
+    QVERIFY(!QFile::exists(SettingsFile::path()));
 }
 
 void tst_BalloonField::countFromFile_data()
@@ -122,10 +103,10 @@ void tst_BalloonField::countFromFile()
 {
     QFETCH(QByteArray, contents);
     QFETCH(int, count);
-    writeSettings(contents);
+    SettingsFile::write(contents);
     Field field;
     QCOMPARE(field.balloonCount(), count);
-    QCOMPARE(readSettings(), contents);
+    QCOMPARE(SettingsFile::read(), contents);
 }
 
 void tst_BalloonField::saveWritesGeneralSection()
@@ -134,7 +115,7 @@ void tst_BalloonField::saveWritesGeneralSection()
         Field field;
         field.saveSettings();
     }
-    QCOMPARE(readSettings(), QByteArray("[General]\nBalloon=25\n"));
+    QCOMPARE(SettingsFile::read(), QByteArray("[General]\nBalloon=25\n"));
     Field next;
     QCOMPARE(next.balloonCount(), 25);
 }
@@ -152,13 +133,13 @@ void tst_BalloonField::savedZeroStaysZero()
 
 void tst_BalloonField::saveKeepsOtherEntries()
 {
-    writeSettings("[General]\nBalloon=3\nSpeed=fast\n\n[Display]\nTheme=dark\n");
+    SettingsFile::write("[General]\nBalloon=3\nSpeed=fast\n\n[Display]\nTheme=dark\n");
     {
         Field field;
         field.setBalloonCount(42);
         field.saveSettings();
     }
-    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QSettings settings(SettingsFile::path(), QSettings::IniFormat);
     QCOMPARE(settings.value("Balloon").toInt(), 42);
     QCOMPARE(settings.value("Speed").toString(), QStringLiteral("fast"));
     QCOMPARE(settings.value("Display/Theme").toString(), QStringLiteral("dark"));
@@ -166,7 +147,7 @@ void tst_BalloonField::saveKeepsOtherEntries()
 
 void tst_BalloonField::fieldWithoutBalloonsDrawsBlackFrames()
 {
-    writeSettings("[General]\n");
+    SettingsFile::write("[General]\n");
     Field field;
     QCOMPARE(field.balloonCount(), 0);
     field.image()->fill(Qt::red);

@@ -1,5 +1,6 @@
 #include "Aerolume3F.h"
 #include "QtBalloons.h"
+#include "SettingsFile.h"
 
 #include <QtTest>
 
@@ -28,11 +29,6 @@ private slots:
     void sliderAndButtons();
     void creditsOverlay();
     void pointerHiddenOverPreviewOnly();
-
-private:
-    QString settingsPath() const;
-    void writeSettings(const QByteArray &contents);
-    QByteArray readSettings() const;
 };
 
 namespace {
@@ -63,24 +59,6 @@ int storedCount(const QString &path)
 
 } // namespace
 
-QString tst_Settings::settingsPath() const
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Ruvovarur.ini");
-}
-
-void tst_Settings::writeSettings(const QByteArray &contents)
-{
-    QFile file(settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(contents);
-}
-
-QByteArray tst_Settings::readSettings() const
-{
-    QFile file(settingsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 void tst_Settings::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Aerolume Qt"));
@@ -88,7 +66,7 @@ void tst_Settings::initTestCase()
 
 void tst_Settings::init()
 {
-    QFile::remove(settingsPath());
+    QFile::remove(SettingsFile::path());
 }
 
 void tst_Settings::storedCountSetsSliderAndOkWritesIt_data()
@@ -110,7 +88,7 @@ void tst_Settings::storedCountSetsSliderAndOkWritesIt()
     QFETCH(int, slider);
     QFETCH(int, balloons);
     if (!stored.isNull())
-        writeSettings(stored);
+        SettingsFile::write(stored);
 
     Aerolume3F dialog(nullptr);
     const DialogParts parts(dialog);
@@ -122,12 +100,12 @@ void tst_Settings::storedCountSetsSliderAndOkWritesIt()
     QTest::mouseClick(parts.button(QDialogButtonBox::Ok), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(storedCount(settingsPath()), balloons);
+    QCOMPARE(storedCount(SettingsFile::path()), balloons);
 }
 
 void tst_Settings::sliderSetsPreviewAtOnce()
 {
-    writeSettings("[General]\nBalloon=150\n");
+    SettingsFile::write("[General]\nBalloon=150\n");
     Aerolume3F dialog(nullptr);
     const DialogParts parts(dialog);
     QVERIFY(parts.preview && parts.slider);
@@ -145,7 +123,7 @@ void tst_Settings::sliderSetsPreviewAtOnce()
     const QtBalloon *first = parts.preview->balloon(0);
     QTest::keyClick(parts.slider, Qt::Key_End);
     QCOMPARE(parts.preview->balloon(0), first);
-    QCOMPARE(storedCount(settingsPath()), 150);
+    QCOMPARE(storedCount(SettingsFile::path()), 150);
 }
 
 void tst_Settings::leavingWithoutOkWritesNothing_data()
@@ -166,7 +144,7 @@ void tst_Settings::leavingWithoutOkWritesNothing()
     QFETCH(QString, way);
     QFETCH(QByteArray, stored);
     if (!stored.isNull())
-        writeSettings(stored);
+        SettingsFile::write(stored);
     Aerolume3F dialog(nullptr);
     const DialogParts parts(dialog);
     QVERIFY(parts.slider && parts.button(QDialogButtonBox::Cancel));
@@ -183,8 +161,8 @@ void tst_Settings::leavingWithoutOkWritesNothing()
 
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(QFile::exists(settingsPath()), !stored.isNull());
-    QCOMPARE(readSettings(), stored.isNull() ? QByteArray() : stored);
+    QCOMPARE(QFile::exists(SettingsFile::path()), !stored.isNull());
+    QCOMPARE(SettingsFile::read(), stored.isNull() ? QByteArray() : stored);
 }
 
 void tst_Settings::returnOnSliderSaves()
@@ -199,7 +177,7 @@ void tst_Settings::returnOnSliderSaves()
     parts.slider->setFocus();
     QTest::keyClick(parts.slider, Qt::Key_Return);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QCOMPARE(storedCount(settingsPath()), 33);
+    QCOMPARE(storedCount(SettingsFile::path()), 33);
 }
 
 void tst_Settings::sliderAndButtons()

@@ -1,4 +1,5 @@
 #include "QtBalloons.h"
+#include "SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,24 +15,6 @@ namespace {
 // a busy machine; a reading that hangs or grows without bound is not.
 constexpr qint64 readBudgetMs = 60000;
 constexpr bool instrumented = AEROLUME_INSTRUMENTED;
-
-QString settingsPath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Ruvovarur.ini");
-}
-
-void writeSettings(const QByteArray &contents)
-{
-    QFile file(settingsPath());
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(contents), qint64(contents.size()));
-}
-
-QByteArray readSettings()
-{
-    QFile file(settingsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Everything in the folder with its size, so a stray lock or temporary file shows.
 QStringList folderListing()
@@ -82,16 +65,16 @@ private slots:
 
 void tst_SettingsFile::init()
 {
-    QVERIFY(!QFileInfo::exists(settingsPath()));
+    QVERIFY(!QFileInfo::exists(SettingsFile::path()));
 }
 
 void tst_SettingsFile::cleanup()
 {
-    QFileInfo settings(settingsPath());
+    QFileInfo settings(SettingsFile::path());
     if (settings.isDir())
-        QVERIFY(QDir(settingsPath()).removeRecursively());
+        QVERIFY(QDir(SettingsFile::path()).removeRecursively());
     else if (settings.exists())
-        QVERIFY(QFile::remove(settingsPath()));
+        QVERIFY(QFile::remove(SettingsFile::path()));
 }
 
 void tst_SettingsFile::hostileFileGivesBoundedCount_data()
@@ -133,7 +116,7 @@ void tst_SettingsFile::hostileFileGivesBoundedCount()
     QFETCH(QByteArray, contents);
     QFETCH(int, count);
     if (present)
-        writeSettings(contents);
+        SettingsFile::write(contents);
     const QStringList listing = folderListing();
 
     QElapsedTimer clock;
@@ -143,16 +126,16 @@ void tst_SettingsFile::hostileFileGivesBoundedCount()
     QCOMPARE(field.balloonCount(), count);
 
     QCOMPARE(folderListing(), listing);
-    QCOMPARE(QFileInfo::exists(settingsPath()), present);
-    QVERIFY(readSettings() == contents);
+    QCOMPARE(QFileInfo::exists(SettingsFile::path()), present);
+    QVERIFY(SettingsFile::read() == contents);
 }
 
 void tst_SettingsFile::directoryInPlaceOfFileGivesNoBalloons()
 {
-    QVERIFY(QDir().mkdir(settingsPath()));
+    QVERIFY(QDir().mkdir(SettingsFile::path()));
     QtBalloons field(nullptr);
     QCOMPARE(field.balloonCount(), 0);
-    QVERIFY(QFileInfo(settingsPath()).isDir());
+    QVERIFY(QFileInfo(SettingsFile::path()).isDir());
 }
 
 void tst_SettingsFile::saveKeepsEveryOtherKey_data()
@@ -168,10 +151,10 @@ void tst_SettingsFile::saveKeepsEveryOtherKey_data()
 void tst_SettingsFile::saveKeepsEveryOtherKey()
 {
     QFETCH(QByteArray, contents);
-    writeSettings(contents);
+    SettingsFile::write(contents);
     QMap<QString, QVariant> before;
     {
-        const QSettings settings(settingsPath(), QSettings::IniFormat);
+        const QSettings settings(SettingsFile::path(), QSettings::IniFormat);
         for (const QString &key : settings.allKeys())
             before.insert(key, settings.value(key));
     }
@@ -185,8 +168,8 @@ void tst_SettingsFile::saveKeepsEveryOtherKey()
     }
 
     // Qt keeps parsed settings files in a cache of its own; the bytes on disk must say it too.
-    QVERIFY(readSettings().split('\n').contains("Balloon=" + QByteArray::number(saved)));
-    const QSettings settings(settingsPath(), QSettings::IniFormat);
+    QVERIFY(SettingsFile::read().split('\n').contains("Balloon=" + QByteArray::number(saved)));
+    const QSettings settings(SettingsFile::path(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("Balloon")).toInt(), saved);
     before.remove(QStringLiteral("Balloon"));
     for (auto key = before.cbegin(); key != before.cend(); ++key)
@@ -202,15 +185,15 @@ void tst_SettingsFile::saveKeepsEveryOtherKey()
 
 void tst_SettingsFile::saveOntoDirectoryChangesNothing()
 {
-    QVERIFY(QDir().mkdir(settingsPath()));
+    QVERIFY(QDir().mkdir(SettingsFile::path()));
     const QStringList listing = folderListing();
     {
         QtBalloons field(nullptr);
         field.setBalloonCount(3);
         field.saveSettings();
     }
-    QVERIFY(QFileInfo(settingsPath()).isDir());
-    QVERIFY(QDir(settingsPath()).isEmpty());
+    QVERIFY(QFileInfo(SettingsFile::path()).isDir());
+    QVERIFY(QDir(SettingsFile::path()).isEmpty());
     QCOMPARE(folderListing(), listing);
 }
 
