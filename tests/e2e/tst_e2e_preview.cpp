@@ -21,6 +21,15 @@ private:
 namespace {
 
 constexpr int startTimeoutMs = 10000;
+
+// A preview ends within a second of its host; instrumented builds, slower to exit,
+// allow more through PREVIEW_EXIT_LIMIT_S, as the reliability scripts do.
+int previewExitTimeoutMs()
+{
+    bool set = false;
+    const int seconds = qEnvironmentVariableIntValue("PREVIEW_EXIT_LIMIT_S", &set);
+    return 1000 * (set ? seconds : 1);
+}
 const QSize hostSize(152, 112);
 
 // The host's own background is white; the animation is balloons over black.
@@ -66,7 +75,7 @@ void tst_E2ePreview::fillsTheHostAndEndsWithIt()
     QVERIFY(saver.isRunning());
 
     x11.destroy(host);
-    QVERIFY2(saver.waitForExit(1000), "the preview outlived its host");
+    QVERIFY2(saver.waitForExit(previewExitTimeoutMs()), "the preview outlived its host");
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(saver.exitCode(), 0);
 }
