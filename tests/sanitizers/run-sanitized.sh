@@ -14,7 +14,7 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppr
 # Instrumented programs run many times slower: wider time limits for QtTest and for
 # the scripts that drive the real executable; their memory is the sanitizer's to keep.
 export QTEST_FUNCTION_TIMEOUT=1800000
-export STARTUP_LIMIT_S=300 EXIT_LIMIT_S=30 PREVIEW_EXIT_LIMIT_S=5
+export STARTUP_LIMIT_S=300 EXIT_LIMIT_S=30 PREVIEW_EXIT_LIMIT_S=30
 export MEMORY_LIMIT_KB=4194304 MEMORY_SETTLE_CHECK=0
 
 sanitized_build() { # sanitizer, build folder
