@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "QtBalloon.h"
 #include "QtBalloons.h"
 #include "SettingsFile.h"
@@ -192,7 +193,7 @@ void tst_BalloonField::resizeRebirthsEveryBalloon()
     QVERIFY(!field.allJustBorn());
 
     field.resize(1920, 1080);
-    QTRY_COMPARE(field.image()->size(), QSize(1920, 1080));
+    QTRY_COMPARE_WITH_TIMEOUT(field.image()->size(), QSize(1920, 1080), hangGuardMs());
     QVERIFY(field.allJustBorn());
     for (int i = 0; i < field.balloonCount(); ++i) {
         const int side = field.balloon(i)->spriteImage().height();
@@ -214,7 +215,7 @@ void tst_BalloonField::frameReachesReceiverWithCanvas()
         drawnBeforeSignal = drawnBeforeSignal && image->pixel(0, 0) == 0xFF000000u;
         image->setPixel(0, 0, 0xFFFF0000);
     });
-    QTRY_VERIFY(frames >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, hangGuardMs());
     QVERIFY(drawnBeforeSignal);
     QCOMPARE(canvas->format(), QImage::Format_ARGB32);
     QCOMPARE(canvas->size(), field.size());
@@ -227,12 +228,12 @@ void tst_BalloonField::emptyWidgetSurvivesFramesAndRecovers()
     Field field(&parent);
     parent.show();
     field.resize(0, 0);
-    QTRY_VERIFY(field.image()->isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(field.image()->isNull(), hangGuardMs());
     field.setBalloonCount(5);
     field.animate();
 
     field.resize(200, 150);
-    QTRY_COMPARE(field.image()->size(), QSize(200, 150));
+    QTRY_COMPARE_WITH_TIMEOUT(field.image()->size(), QSize(200, 150), hangGuardMs());
     QVERIFY(field.allJustBorn());
     for (int i = 0; i < field.balloonCount(); ++i)
         QVERIFY(field.balloon(i)->spriteImage().height() >= 10);

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "QtWidget.h"
 
 #include <QtTest>
@@ -84,7 +85,7 @@ void tst_CanvasWidget::resizeStretchesByNearestNeighbour()
     *canvas = stripes(QSize(640, 480));
     widget.show();
     widget.resize(1920, 1080);
-    QTRY_COMPARE(canvas->size(), QSize(1920, 1080));
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->size(), QSize(1920, 1080), hangGuardMs());
 
     QCOMPARE(widget.image(), canvas);
     QCOMPARE(canvas->format(), QImage::Format_ARGB32);
@@ -112,11 +113,11 @@ void tst_CanvasWidget::emptySizeLeavesNullCanvasThatRecovers()
     QImage *const canvas = widget.image();
 
     widget.resize(emptySize);
-    QTRY_VERIFY(canvas->isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas->isNull(), hangGuardMs());
     widget.repaint();
 
     widget.resize(300, 200);
-    QTRY_COMPARE(canvas->size(), QSize(300, 200));
+    QTRY_COMPARE_WITH_TIMEOUT(canvas->size(), QSize(300, 200), hangGuardMs());
     QCOMPARE(widget.image(), canvas);
     QCOMPARE(canvas->format(), QImage::Format_ARGB32);
 }
@@ -126,14 +127,14 @@ void tst_CanvasWidget::ticksWhileHidden()
     int frames = 0;
     CountingWidget widget(nullptr, &frames);
     QVERIFY(widget.isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(frames >= 3, hangGuardMs());
 }
 
 void tst_CanvasWidget::noFrameAfterDestruction()
 {
     int frames = 0;
     auto *widget = new CountingWidget(nullptr, &frames);
-    QTRY_VERIFY(frames >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(frames >= 1, hangGuardMs());
     // Let a few timeouts fall due, then destroy before they are delivered.
     QThread::msleep(3 * QtWidget::framePeriodMs);
     delete widget;

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "QtButtonColor.h"
 
 #include <QtTest>
@@ -66,7 +67,7 @@ void tst_ColorButton::setColorNamesAndAnnounces()
     QCOMPARE(emitted.spec(), color.spec());
 
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, hangGuardMs()));
     const QColor opaque(QColor(styleSheet.section(QLatin1Char(' '), 1)));
     QCOMPARE(button.currentColor(), opaque);
     QCOMPARE(button.currentColor().alpha(), 255);
@@ -79,7 +80,7 @@ void tst_ColorButton::constructorColourShownOncePolished()
     QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(button.currentColor(), window.palette().color(QPalette::Window));
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, hangGuardMs()));
     QCOMPARE(button.currentColor(), QColor(1, 2, 3));
 }
 
@@ -115,7 +116,7 @@ void tst_ColorButton::dialogChoice()
     auto *button = new QtButtonColor(QColor(0, 128, 0), withParent ? &window : nullptr);
     QScopedPointer<QtButtonColor> orphan(withParent ? nullptr : button);
     (withParent ? static_cast<QWidget *>(&window) : button)->show();
-    QVERIFY(QTest::qWaitForWindowExposed(button));
+    QVERIFY(QTest::qWaitForWindowExposed(button, hangGuardMs()));
     QSignalSpy announced(button, &QtButtonColor::colorChanged);
 
     QWidget *dialogParent = button;

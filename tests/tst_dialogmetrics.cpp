@@ -1,3 +1,5 @@
+#include "HangGuard.h"
+
 #include <QtTest>
 
 // The settings dialog's sizes follow the logical DPI, which a process reads once:
@@ -21,7 +23,7 @@ QMap<QString, QString> measure(const int &dpi)
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(DIALOG_METRICS));
     QMap<QString, QString> metrics;
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+    if (!process.waitForFinished(hangGuardMs()) || process.exitCode() != 0)
         return metrics;
     for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const int space = line.indexOf(QLatin1Char(' '));

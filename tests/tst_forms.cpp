@@ -1,5 +1,6 @@
 #include "Aerolume1F.h"
 #include "Aerolume2F.h"
+#include "HangGuard.h"
 #include "Platform.h"
 #include "X11Client.h"
 
@@ -32,8 +33,6 @@ private:
 
 namespace {
 
-constexpr int loopTimeoutMs = 5000;
-
 // Runs the event loop with `action` as its first step; true when the loop was
 // ended by a quit (exit code 0) and not by the guard.
 bool actionEndsEventLoop(const std::function<void()> &action)
@@ -42,7 +41,7 @@ bool actionEndsEventLoop(const std::function<void()> &action)
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, qApp, []() { QCoreApplication::exit(1); });
-    guard.start(loopTimeoutMs);
+    guard.start(hangGuardMs());
     return QCoreApplication::exec() == 0;
 }
 
@@ -93,7 +92,7 @@ void tst_Forms::pressClosesAtOnce()
     QFETCH(int, what);
     Aerolume1F form(nullptr);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, hangGuardMs()));
     QVERIFY(actionEndsEventLoop([&]() {
         if (key)
             QTest::keyPress(&form, Qt::Key(what));
@@ -107,7 +106,7 @@ void tst_Forms::wheelAndReleasesKeepItOpen()
 {
     Aerolume1F form(nullptr);
     form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, hangGuardMs()));
     QTest::keyRelease(&form, Qt::Key_Shift);
     QTest::mouseRelease(&form, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QWheelEvent wheel(QPointF(10, 10), QPointF(form.mapToGlobal(QPoint(10, 10))), QPoint(), QPoint(0, 120),
@@ -122,7 +121,7 @@ void tst_Forms::closingAnyWayQuits()
     Aerolume1F otherScreen(nullptr);
     form.show();
     otherScreen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitForWindowExposed(&form, hangGuardMs()));
     QVERIFY2(actionEndsEventLoop([&form]() { form.close(); }), "closing one form did not end the program");
     QVERIFY(otherScreen.isVisible());
 }
@@ -131,21 +130,21 @@ void tst_Forms::previewFillsForeignHost()
 {
     const QSize hostSize(152, 112);
     const xcb_window_t host = x11.createHost(hostSize);
-    QTRY_VERIFY(x11.isViewable(host));
+    QTRY_VERIFY_WITH_TIMEOUT(x11.isViewable(host), hangGuardMs());
     int handle = static_cast<int>(host);
     Aerolume2F preview(&handle, nullptr);
     QVERIFY(preview.isEmbedded());
     QCOMPARE(preview.pos(), QPoint(0, 0));
     QCOMPARE(preview.size(), hostSize);
     QVERIFY(preview.isWindow());
-    QTRY_COMPARE(x11.children(host), QVector<xcb_window_t>{xcb_window_t(preview.winId())});
+    QTRY_COMPARE_WITH_TIMEOUT(x11.children(host), QVector<xcb_window_t>{xcb_window_t(preview.winId())}, hangGuardMs());
 
     preview.show();
-    QTRY_VERIFY(x11.isViewable(xcb_window_t(preview.winId())));
+    QTRY_VERIFY_WITH_TIMEOUT(x11.isViewable(xcb_window_t(preview.winId())), hangGuardMs());
     QCOMPARE(x11.geometry(xcb_window_t(preview.winId())), QRect(QPoint(0, 0), hostSize));
 
     x11.destroy(host);
-    QTRY_VERIFY2(!preview.isVisible(), "the preview outlived its host");
+    QTRY_VERIFY2_WITH_TIMEOUT(!preview.isVisible(), "the preview outlived its host", hangGuardMs());
 }
 
 void tst_Forms::previewOfNoWindowIsNotEmbedded_data()

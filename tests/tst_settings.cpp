@@ -1,4 +1,5 @@
 #include "Aerolume3F.h"
+#include "HangGuard.h"
 #include "QtBalloons.h"
 #include "SettingsFile.h"
 
@@ -110,7 +111,7 @@ void tst_Settings::sliderSetsPreviewAtOnce()
     const DialogParts parts(dialog);
     QVERIFY(parts.preview && parts.slider);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, hangGuardMs()));
 
     parts.slider->setValue(40);
     QCOMPARE(parts.preview->balloonCount(), 40);
@@ -149,7 +150,7 @@ void tst_Settings::leavingWithoutOkWritesNothing()
     const DialogParts parts(dialog);
     QVERIFY(parts.slider && parts.button(QDialogButtonBox::Cancel));
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, hangGuardMs()));
     parts.slider->setValue(60);
 
     if (way == QLatin1String("Cancel"))
@@ -171,7 +172,7 @@ void tst_Settings::returnOnSliderSaves()
     const DialogParts parts(dialog);
     QVERIFY(parts.slider);
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, hangGuardMs()));
     QVERIFY(parts.button(QDialogButtonBox::Ok)->isDefault());
     parts.slider->setValue(33);
     parts.slider->setFocus();
@@ -219,7 +220,7 @@ void tst_Settings::creditsOverlay()
         QVERIFY(!label->text().isEmpty());
     }
     dialog.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog, hangGuardMs()));
     for (const QLabel *label : credits) {
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY(parts.preview->rect().contains(label->geometry()));

@@ -1,5 +1,7 @@
 #include "ScreenSaverProcess.h"
 
+#include "HangGuard.h"
+
 #include <QFile>
 
 ScreenSaverProcess::ScreenSaverProcess()
@@ -13,7 +15,7 @@ ScreenSaverProcess::~ScreenSaverProcess()
 {
     if (isRunning()) {
         process.kill();
-        process.waitForFinished(5000);
+        process.waitForFinished(hangGuardMs());
     }
 }
 
@@ -45,7 +47,7 @@ void ScreenSaverProcess::start(const QStringList &arguments)
     process.setProgram(executable);
     process.setArguments(arguments);
     process.start();
-    process.waitForStarted(10000);
+    process.waitForStarted(hangGuardMs());
 }
 
 qint64 ScreenSaverProcess::pid() const

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "ScreenSaverProcess.h"
 #include "X11Client.h"
 
@@ -28,11 +29,6 @@ private:
 
 namespace {
 
-constexpr int startTimeoutMs = 10000;
-constexpr int endTimeoutMs = 5000;
-// Apart enough that Qt, which merges the motion events it finds queued together,
-// takes each on its own also on a busy machine.
-constexpr int moveSpacingMs = 250;
 // How long a form that should stay is watched for ending on its own.
 constexpr int stayMs = 1000;
 
@@ -53,12 +49,21 @@ bool xdotool(const QStringList &arguments)
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
-// Waits until the pointer is there: only for a place other than where it is.
-bool movePointer(const int &x, const int &y)
+// The balloons rise in every frame, so a changed picture is a frame drawn.
+bool awaitFrame(X11Client &x11, const xcb_window_t &form)
 {
-    const bool moved = xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)});
-    QTest::qWait(moveSpacingMs);
-    return moved;
+    const QImage before = x11.grab(form);
+    return QTest::qWaitFor([&]() { return x11.grab(form) != before; }, hangGuardMs());
+}
+
+// Waits until the pointer is there (only for a place other than where it is), then
+// until the form has drawn two frames since: its event loop has taken the move by
+// then, so Qt, which merges the motion events it finds queued together, cannot merge
+// it with the next one, however busy the machine.
+bool movePointer(X11Client &x11, const xcb_window_t &form, const int &x, const int &y)
+{
+    return xdotool({"mousemove", "--sync", QString::number(x), QString::number(y)})
+        && awaitFrame(x11, form) && awaitFrame(x11, form);
 }
 
 } // namespace
@@ -75,7 +80,7 @@ void tst_E2eFullScreen::startShown(ScreenSaverProcess &saver, const QStringList 
     QVERIFY(xdotool({"mousemove", "5", "5"}));
     QVERIFY(saver.isReady());
     saver.start(arguments);
-    QTRY_COMPARE_WITH_TIMEOUT(x11.viewableWindowsOf(saver.pid()).size(), 1, startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x11.viewableWindowsOf(saver.pid()).size(), 1, hangGuardMs());
 }
 
 QRect tst_E2eFullScreen::shownWindow(ScreenSaverProcess &saver)
@@ -91,14 +96,14 @@ void tst_E2eFullScreen::twelfthMoveEnds()
     QCOMPARE(shownWindow(saver), x11.rootGeometry());
     // Balloons on the screen: the form has been laid out and its event loop runs.
     const xcb_window_t form = x11.viewableWindowsOf(saver.pid()).constFirst();
-    QTRY_VERIFY_WITH_TIMEOUT(showsColour(x11.grab(form)), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(showsColour(x11.grab(form)), hangGuardMs());
 
     for (int move = 1; move <= 11; ++move)
-        QVERIFY(movePointer(100 + 20 * move, 100 + 10 * move));
+        QVERIFY(movePointer(x11, form, 100 + 20 * move, 100 + 10 * move));
     QVERIFY2(!saver.waitForExit(stayMs), "ended before the twelfth move");
 
-    QVERIFY(movePointer(600, 500));
-    QVERIFY2(saver.waitForExit(endTimeoutMs), "the twelfth move did not end it");
+    QVERIFY(xdotool({"mousemove", "--sync", "600", "500"}));
+    QVERIFY2(saver.waitForExit(hangGuardMs()), "the twelfth move did not end it");
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(saver.exitCode(), 0);
 }
@@ -120,7 +125,7 @@ void tst_E2eFullScreen::pressEndsAtOnce()
     ScreenSaverProcess saver;
     startShown(saver, {"/s"});
     QVERIFY(xdotool(press));
-    QVERIFY2(saver.waitForExit(endTimeoutMs), "the press did not end it");
+    QVERIFY2(saver.waitForExit(hangGuardMs()), "the press did not end it");
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(saver.exitCode(), 0);
 }
@@ -139,7 +144,7 @@ void tst_E2eFullScreen::wheelAndReleasesDoNotEnd()
     QVERIFY2(!saver.waitForExit(stayMs), "a wheel turn or a release ended it");
 
     QVERIFY(xdotool({"key", "Escape"}));
-    QVERIFY(saver.waitForExit(endTimeoutMs));
+    QVERIFY(saver.waitForExit(hangGuardMs()));
     QCOMPARE(saver.exitCode(), 0);
 }
 
@@ -173,7 +178,7 @@ void tst_E2eFullScreen::argumentSelectsMode()
     QVERIFY(xdotool({"mousemove", "--sync", QString::number(window.center().x()),
                      QString::number(window.center().y())}));
     QVERIFY(xdotool({"key", "Escape"}));
-    QVERIFY(saver.waitForExit(endTimeoutMs));
+    QVERIFY(saver.waitForExit(hangGuardMs()));
     QCOMPARE(saver.exitCode(), 0);
     QVERIFY(!QFile::exists(saver.settingsPath()));
 }

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "ScreenSaverProcess.h"
 #include "X11Client.h"
 
@@ -19,8 +20,6 @@ private:
 
 namespace {
 
-constexpr int startTimeoutMs = 10000;
-constexpr int endTimeoutMs = 5000;
 const QVector<QRect> screens{QRect(0, 0, 640, 480), QRect(640, 0, 800, 600)};
 
 } // namespace
@@ -43,7 +42,7 @@ void tst_E2eScreens::oneFormCoversEachScreen()
     ScreenSaverProcess saver;
     QVERIFY(saver.isReady());
     saver.start({"/s"});
-    QTRY_COMPARE_WITH_TIMEOUT(x11.viewableWindowsOf(saver.pid()).size(), 2, startTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(x11.viewableWindowsOf(saver.pid()).size(), 2, hangGuardMs());
     QVector<QRect> covered;
     for (const xcb_window_t window : x11.viewableWindowsOf(saver.pid()))
         covered.append(x11.geometry(window));
@@ -54,7 +53,7 @@ void tst_E2eScreens::oneFormCoversEachScreen()
     QCOMPARE(QProcess::execute("xdotool", {"mousemove", QString::number(inside.x()), QString::number(inside.y()),
                                            "click", "1"}),
              0);
-    QVERIFY2(saver.waitForExit(endTimeoutMs), "closing one screen's form did not end the program");
+    QVERIFY2(saver.waitForExit(hangGuardMs()), "closing one screen's form did not end the program");
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(saver.exitCode(), 0);
 }

@@ -8,6 +8,7 @@ exec {fd}<> <(:)
 Xephyr -displayfd "$fd" -screen 640x480 -screen 800x600 +xinerama -extension RANDR -nolisten tcp &
 xephyr=$!
 trap 'kill "$xephyr" 2>/dev/null; wait "$xephyr" 2>/dev/null || true' EXIT
-read -r -t 20 display <&"$fd"
+# The tests' hang guard when ctest runs this; a minute by hand.
+read -r -t "${HANG_GUARD_S:-60}" display <&"$fd"
 export DISPLAY=":$display"
 "$@"

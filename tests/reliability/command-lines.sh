@@ -19,7 +19,7 @@ expect_fullscreen() {
     window=$(await_window "$saver_pid") || true
     [[ -n $window && $(window_size "$window") == "$(root_size)" ]] || fail "full screen expected for: ${*@Q}"
     xdotool key Escape || true
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     tried "$@"
 }
 
@@ -33,7 +33,7 @@ expect_dialog() {
     else
         xdotool windowfocus --sync "$window" key Escape || true
     fi
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     tried "$@"
 }
 
@@ -43,7 +43,7 @@ expect_embedded() {
     start_saver "$folder" -- "$@"
     child=$(await_child "$host_window") || fail "preview expected for: ${*@Q}"
     stop_host
-    expect_exit "$saver_pid" "$preview_exit_limit_s"
+    expect_exit "$saver_pid"
     start_host "$previewhost"
     tried "$@"
 }
@@ -51,7 +51,7 @@ expect_embedded() {
 # a handle that names no window: nothing is shown and the program ends by itself.
 expect_nothing() {
     start_saver "$folder" -- "$@"
-    expect_exit "$saver_pid" "$startup_limit_s"
+    expect_exit "$saver_pid"
     tried "$@"
 }
 

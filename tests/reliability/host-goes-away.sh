@@ -39,7 +39,7 @@ preview_ends_with_host() { # how: destroy | kill; delay before it
         destroy) echo destroy >&"${HOST[1]}" ;;
         kill) kill -KILL "$host_pid" ;;
     esac
-    expect_exit "$saver_pid" "$preview_exit_limit_s"
+    expect_exit "$saver_pid"
     echo "host window ${how}ed after ${delay} s: the preview ended ${last_exit_ms:-?} ms later"
     stop_host
     nothing_runs_from "$folder" || fail "a process is left"

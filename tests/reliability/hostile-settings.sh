@@ -51,7 +51,7 @@ run_case() {
     folder=$(fresh_copy "$screensaver")
     expected=$("case_$name" "$folder")
     [[ $name == unreadable ]] && user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
-    local before failed_before=$failures
+    local before failed_before=$failures start=$EPOCHREALTIME
     before=$(snapshot "$folder")
     case $mode in
         fullscreen) run_fullscreen "$folder" "$expected" "${user[@]}" ;;
@@ -61,7 +61,8 @@ run_case() {
     [[ $(snapshot "$folder") == "$before" ]] || fail "$name: the folder or the settings file changed"
     rm -rf "$folder"
     [[ $mode == dialog ]] && expected=shown
-    ((failures > failed_before)) && echo "FAILED: $mode $name ($expected)" >&2 || pass "$mode $name ($expected)"
+    local took="in $(elapsed_ms "$start") ms"
+    ((failures > failed_before)) && echo "FAILED: $mode $name ($expected) $took" >&2 || pass "$mode $name ($expected) $took"
 }
 
 for name in "${cases[@]}"; do

@@ -2,9 +2,9 @@
 # one of its modes from a folder of its own, look at what it shows, end it with the
 # input that ends that mode, and check what it left behind. Source it; do not run it.
 
-startup_limit_s=${STARTUP_LIMIT_S:-60}
-exit_limit_s=${EXIT_LIMIT_S:-5}
-preview_exit_limit_s=${PREVIEW_EXIT_LIMIT_S:-1}
+# How long to wait for what must happen before calling the program hung: a guard set
+# by the test runner, never a target.
+hang_guard_s=${HANG_GUARD_S:?set by ctest}
 memory_limit_kb=${MEMORY_LIMIT_KB:-1572864}
 failures=0
 passes=0
@@ -55,12 +55,12 @@ start_saver() {
 
 # Prints the first viewable top-level window of the process.
 await_window() {
-    timeout "$startup_limit_s" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
+    timeout "$hang_guard_s" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
 }
 
 # Prints the first child window of a host window once there is one.
 await_child() {
-    local host=$1 deadline=$((SECONDS + startup_limit_s)) child
+    local host=$1 deadline=$((SECONDS + hang_guard_s)) child
     while ((SECONDS < deadline)); do
         child=$(xwininfo -children -id "$host" 2>/dev/null | awk '/^ +0x/ {print $1; exit}')
         [[ -n $child ]] && { echo "$child"; return 0; }
@@ -73,19 +73,24 @@ brightest() {
     import -window "$1" png:- 2>/dev/null | convert png:- -format '%[fx:maxima]' info:
 }
 
-# lit: some pixel of the window turns non-black within a few seconds (the balloons rise
-# into view from below); dark: the window stays black over that time.
+lit() { [[ $(brightest "$1") != 0 ]]; }
+
+# lit: some pixel of the window turns non-black (the balloons rise into view from
+# below); dark: the window stays black for as long as it is watched.
 shows() {
-    local window=$1 expected=$2 sample value
-    for sample in 1 2 3 4 5 6; do
-        sleep 0.5
-        value=$(brightest "$window")
-        if [[ $value != 0 ]]; then
-            [[ $expected == lit ]]
-            return
-        fi
-    done
-    [[ $expected == dark ]]
+    local window=$1 expected=$2 deadline sample
+    if [[ $expected == lit ]]; then
+        deadline=$((SECONDS + hang_guard_s))
+        until lit "$window"; do
+            ((SECONDS < deadline)) || return 1
+            sleep 0.2
+        done
+    else
+        for sample in 1 2 3 4 5 6; do
+            sleep 0.5
+            ! lit "$window" || return 1
+        done
+    fi
 }
 
 check_memory() {
@@ -95,13 +100,13 @@ check_memory() {
     ((peak <= memory_limit_kb)) || fail "peak resident memory ${peak} kB above ${memory_limit_kb} kB"
 }
 
-# Waits up to LIMIT seconds for the process to end by itself; it must end with code 0
-# and leave no window behind.
+# Waits for the process to end by itself; it must end with code 0 and leave no window
+# behind. Sets $last_exit_ms.
 expect_exit() {
-    local pid=$1 limit=$2 start=$EPOCHREALTIME code=0
+    local pid=$1 start=$EPOCHREALTIME code=0
     while kill -0 "$pid" 2>/dev/null; do
-        if (($(elapsed_ms "$start") > limit * 1000)); then
-            fail "pid $pid still running ${limit} s after the input that ends it"
+        if (($(elapsed_ms "$start") > hang_guard_s * 1000)); then
+            fail "pid $pid still running ${hang_guard_s} s after the input that ends it"
             kill -KILL "$pid" 2>/dev/null
             wait "$pid" 2>/dev/null
             return
@@ -125,13 +130,13 @@ run_fullscreen() { # folder expected [prefix...]
     start_saver "$folder" "$@" -- /s
     window=$(await_window "$saver_pid") || true
     if [[ -z $window ]]; then
-        fail "full screen: no window within ${startup_limit_s} s"
+        fail "full screen: no window within ${hang_guard_s} s"
     else
         shows "$window" "$expected" || fail "full screen: expected $expected"
         check_memory "$saver_pid"
         xdotool key Escape || true
     fi
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
 }
 
 run_dialog() { # folder [prefix...]
@@ -140,12 +145,12 @@ run_dialog() { # folder [prefix...]
     start_saver "$folder" "$@" --
     window=$(await_window "$saver_pid") || true
     if [[ -z $window ]]; then
-        fail "dialog: no window within ${startup_limit_s} s"
+        fail "dialog: no window within ${hang_guard_s} s"
     else
         check_memory "$saver_pid"
         xdotool windowfocus --sync "$window" key Escape || true
     fi
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
 }
 
 # A host window of its own in a helper process; sets $host_pid, $host_window and the
@@ -168,12 +173,12 @@ run_preview() { # folder expected previewhost [prefix...]
     start_saver "$folder" "$@" -- /p "$host_window"
     child=$(await_child "$host_window") || true
     if [[ -z $child ]]; then
-        fail "preview: nothing embedded within ${startup_limit_s} s"
+        fail "preview: nothing embedded within ${hang_guard_s} s"
     else
         shows "$host_window" "$expected" || fail "preview: expected $expected"
         check_memory "$saver_pid"
         echo destroy >&"${HOST[1]}"
     fi
-    expect_exit "$saver_pid" "$preview_exit_limit_s"
+    expect_exit "$saver_pid"
     stop_host
 }

@@ -36,7 +36,7 @@ ok_writes_count_and_keeps_the_rest() {
     printf '%s' "$old_contents" > "$folder/Ruvovarur.ini"
     prefix=()
     press_ok "$folder" Right
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     local file=$folder/Ruvovarur.ini
     [[ $(value_of "$file" Balloon) == 4 ]] || fail "OK after one step of the slider did not write 4"
     [[ $(value_of "$file" Name) == "keep me" ]] || fail "OK lost the key Name"
@@ -54,7 +54,7 @@ failed_write_keeps_old_file() { # description folder [prefix...]
     prefix=("$@")
     before=$(snapshot "$folder")
     press_ok "$folder" Right
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     [[ $(snapshot "$folder") == "$before" ]] || fail "$description: the old file or folder changed"
     ((failures > failed_before)) || pass "$description: nothing written, dialog closed, old file kept"
 }
@@ -113,9 +113,9 @@ write_is_one_rename() {
     strace -f -qq -o "$trace" -e trace=open,openat,creat,truncate,rename,renameat,renameat2,link,linkat \
         -p "$saver_pid" &
     tracer=$!
-    sleep 1
+    await_tracer "$saver_pid" || fail "strace did not attach"
     xdotool windowfocus --sync "$window" key Right Return || true
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     wait "$tracer" || true
     if grep -E 'Ruvovarur\.ini"' "$trace" | grep -E 'open.*O_TRUNC|creat\(|truncate\(' >&2; then
         fail "the settings file itself was truncated"
@@ -125,6 +125,15 @@ write_is_one_rename() {
     grep -E 'Ruvovarur' "$trace" | sed -e 's/^[0-9]* *//' -e "s#$folder/##g"
     rm -rf "$folder" "$trace"
     pass "the write goes to a new file renamed onto the old one"
+}
+
+# Waits until a tracer has attached to the process.
+await_tracer() {
+    local deadline=$((SECONDS + hang_guard_s))
+    until awk '/^TracerPid:/ {exit !($2 != 0)}' "/proc/$1/status" 2>/dev/null; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
 }
 
 # Kills the dialog at spread moments around OK: the file is always the old one or the new.

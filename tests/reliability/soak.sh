@@ -42,7 +42,7 @@ soak_fullscreen() {
     await_window "$saver_pid" > /dev/null || fail "full screen: no window"
     local screens
     screens=$(xdpyinfo -ext XINERAMA | grep -c '^  head #' || echo 1)
-    deadline=$((SECONDS + startup_limit_s))
+    deadline=$((SECONDS + hang_guard_s))
     while mapfile -t windows < <(xdotool search --onlyvisible --pid "$saver_pid" 2>/dev/null)
           ((${#windows[@]} < screens && SECONDS < deadline)); do
         sleep 0.2
@@ -62,7 +62,7 @@ soak_fullscreen() {
     done
     check_memory "$saver_pid"
     xdotool key Escape || true
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     memory_settles "full screen ($step resizes of each window)" "${samples[@]}"
     rm -rf "$folder"
 }
@@ -82,10 +82,8 @@ soak_dialog() {
         samples+=("$(resident_kb "$saver_pid")")
     done
     check_memory "$saver_pid"
-    # Let the slider's last changes be served before Escape queues behind them.
-    sleep "$sample_s"
     xdotool key Escape || true
-    expect_exit "$saver_pid" "$exit_limit_s"
+    expect_exit "$saver_pid"
     [[ ! -e $folder/Ruvovarur.ini ]] || fail "the dialog wrote a settings file without OK"
     memory_settles "dialog ($((step * 8)) count changes)" "${samples[@]}"
     rm -rf "$folder"

@@ -1,3 +1,4 @@
+#include "HangGuard.h"
 #include "QtBalloons.h"
 #include "SettingsFile.h"
 
@@ -10,11 +11,6 @@
 #include <QtTest>
 
 namespace {
-
-// A field of the most balloons a file may ask for is born well within this, also on
-// a busy machine; a reading that hangs or grows without bound is not.
-constexpr qint64 readBudgetMs = 60000;
-constexpr bool instrumented = AEROLUME_INSTRUMENTED;
 
 // Everything in the folder with its size, so a stray lock or temporary file shows.
 QStringList folderListing()
@@ -122,7 +118,9 @@ void tst_SettingsFile::hostileFileGivesBoundedCount()
     QElapsedTimer clock;
     clock.start();
     QtBalloons field(nullptr);
-    QVERIFY2(instrumented || clock.elapsed() < readBudgetMs, qPrintable(QString::number(clock.elapsed())));
+    // Even the most balloons a file may ask for are born long before this; a reading
+    // that hangs or grows without bound is not.
+    QVERIFY2(clock.elapsed() < hangGuardMs(), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(field.balloonCount(), count);
 
     QCOMPARE(folderListing(), listing);

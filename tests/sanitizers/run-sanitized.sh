@@ -11,10 +11,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
-# Instrumented programs run many times slower: wider time limits for QtTest and for
-# the scripts that drive the real executable; their memory is the sanitizer's to keep.
-export QTEST_FUNCTION_TIMEOUT=1800000
-export STARTUP_LIMIT_S=300 EXIT_LIMIT_S=30 PREVIEW_EXIT_LIMIT_S=30
+# The build widens the tests' hang guard; an instrumented program's memory is the
+# sanitizer's to keep.
 export MEMORY_LIMIT_KB=4194304 MEMORY_SETTLE_CHECK=0
 
 sanitized_build() { # sanitizer, build folder
