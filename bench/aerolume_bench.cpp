@@ -1,6 +1,7 @@
 // Frame, recolouring and rebirth costs of the balloon field, each beside the
 // floor it is judged against: what filling, copying and blending the same
-// pixels costs through Qt's fastest paths.
+// pixels costs through Qt's fastest paths, or for the longest frame step the
+// timer's frame period.
 
 #include "QtBalloon.h"
 #include "QtBalloons.h"
@@ -15,6 +16,8 @@
 #include <QThread>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -29,6 +32,8 @@ constexpr int sizeDivisor = 20;
 // The window's backing store on the platforms the saver runs on.
 constexpr QImage::Format windowFormat = QImage::Format_RGB32;
 constexpr QImage::Format fastFormat = QImage::Format_ARGB32_Premultiplied;
+// Long enough for every balloon to cross the screen and be reborn within frame steps.
+constexpr int worstCaseFrames = 400;
 
 // A balloon field whose frame step and canvas the benchmarks can reach.
 class BenchField : public QtBalloons
@@ -46,6 +51,14 @@ public:
         resize(size);
         QImage probe(1, 1, windowFormat);
         render(&probe);
+    }
+
+    // As the saver starts one: shown first, then sized, then given its balloons.
+    void showAs(const QSize &size, const int &count)
+    {
+        show();
+        resize(size);
+        setBalloonCount(count);
     }
 
     // Steps until every balloon has been reborn once, so that heights, colours and
@@ -160,6 +173,57 @@ void benchFrame(benchmark::State &state, const FrameCase &frameCase)
     state.counters["rebirths"] = benchmark::Counter(rebirths, benchmark::Counter::kAvgIterations);
 }
 
+using Clock = std::chrono::steady_clock;
+
+struct StepTimes
+{
+    Clock::duration longest{};
+    Clock::duration total{};
+    int rebirths = 0;
+};
+
+// A fresh field through the frames, each step timed alone.
+StepTimes timedSteps(const FrameCase &frameCase)
+{
+    BenchField field;
+    field.showAs(frameCase.size, frameCase.balloons);
+    BenchField::RebirthCounter counter(field);
+    StepTimes times;
+    for (int frame = 0; frame < worstCaseFrames; ++frame) {
+        const Clock::time_point start = Clock::now();
+        field.animate();
+        const Clock::duration step = Clock::now() - start;
+        times.longest = std::max(times.longest, step);
+        times.total += step;
+        times.rebirths += counter.count([](const size_t &) {});
+    }
+    return times;
+}
+
+// Rebirths recolour inside the frame step, so the slowest steps are those where
+// balloons leave the top.
+void benchFrameStepWorst(benchmark::State &state, const FrameCase &frameCase)
+{
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    double meanMs = 0.0;
+    int rebirths = 0;
+    for (auto _ : state) {
+        const StepTimes times = timedSteps(frameCase);
+        state.SetIterationTime(std::chrono::duration<double>(times.longest).count());
+        meanMs += Milliseconds(times.total).count() / worstCaseFrames;
+        rebirths += times.rebirths;
+    }
+    if (rebirths == 0) {
+        state.SkipWithError("no balloon was reborn within the frames");
+        return;
+    }
+    state.counters["mean_ms"] = benchmark::Counter(meanMs, benchmark::Counter::kAvgIterations);
+    state.counters["rebirths"] = benchmark::Counter(rebirths, benchmark::Counter::kAvgIterations);
+    state.counters["frames"] = worstCaseFrames;
+    // The deadline each step has before the timer asks for the next frame.
+    state.counters["frame_period_ms"] = BenchField::framePeriodMs;
+}
+
 void benchFloorFill(benchmark::State &state, const QSize &size)
 {
     QImage canvas = touchedImage(size, fastFormat);
@@ -261,11 +325,17 @@ QString sizeLabel(const QSize &size)
 }
 
 template<typename Function, typename... Arguments>
+benchmark::internal::Benchmark *registered(const QString &name, Function function,
+                                           const Arguments &...arguments)
+{
+    return benchmark::RegisterBenchmark(name.toStdString().c_str(), function, arguments...)
+        ->Unit(benchmark::kMillisecond);
+}
+
+template<typename Function, typename... Arguments>
 void add(const QString &name, Function function, const Arguments &...arguments)
 {
-    benchmark::RegisterBenchmark(name.toStdString().c_str(), function, arguments...)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    registered(name, function, arguments...)->UseRealTime();
 }
 
 void registerBenchmarks()
@@ -280,10 +350,21 @@ void registerBenchmarks()
     const QSize ultraHd(3840, 2160);
     // The settings dialog's live preview.
     const QSize preview(360, 220);
+    // The host's preview window that /p embeds into.
+    const QSize hostPreview(152, 112);
     for (const FrameCase &frameCase : {FrameCase{fullHd, 25}, FrameCase{fullHd, 100},
                                        FrameCase{ultraHd, 25}, FrameCase{ultraHd, 100}}) {
         add(QStringLiteral("frame/") + label(frameCase), benchFrame, frameCase);
         add(QStringLiteral("floor_blend/") + label(frameCase), benchFloorBlend, frameCase);
+    }
+    const int defaultCount = QtBalloons::defaultBalloonCount;
+    for (const FrameCase &frameCase :
+         {FrameCase{fullHd, defaultCount}, FrameCase{fullHd, 100}, FrameCase{ultraHd, defaultCount},
+          FrameCase{hostPreview, 100}}) {
+        // One run is a fixed number of frames, timed one by one.
+        registered(QStringLiteral("frame_step/") + label(frameCase), benchFrameStepWorst, frameCase)
+            ->UseManualTime()
+            ->Iterations(1);
     }
     for (const QSize &size : {fullHd, ultraHd}) {
         add(QStringLiteral("floor_fill/") + sizeLabel(size), benchFloorFill, size);

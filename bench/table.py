@@ -7,10 +7,13 @@
 The floor of a frame is filling the canvas, copying it once and blending the
 same sprites through Qt's premultiplied path; the floor of a recolouring on the
 pool is the one-band time split evenly over the pool's threads. A frame's
-rebirths each recolour a sprite, which no floor includes.
+rebirths each recolour a sprite, which no floor includes. The longest frame
+step of a freshly shown field stands beside the timer's frame period, with the
+mean step of the same frames below it.
 """
 
 import json
+import re
 import subprocess
 import sys
 
@@ -31,7 +34,7 @@ def run(binary, options):
         # With --benchmark_repetitions the median stands for the runs; it comes last.
         if entry.get("error_occurred") or entry.get("aggregate_name", "median") != "median":
             continue
-        name = entry["run_name"].removesuffix("/real_time")
+        name = re.sub(r"/(iterations:\d+|real_time|manual_time)", "", entry["run_name"])
         results[name] = entry
     return results
 
@@ -56,9 +59,21 @@ def verdict(time, ratio, target):
     return f"{text}: {'met' if met else 'MISSED'}"
 
 
+def frame_step_rows(name, entry):
+    # The frame period, not the fill/copy floors: a step beyond it makes its frame late.
+    longest = milliseconds(entry)
+    period = entry["frame_period_ms"]
+    yield (f"{name}/longest", f"{longest:.3f}", f"{period:.3f}", f"{longest / period:.2f}",
+           f"{entry['rebirths']:.0f} rebirths in {entry['frames']:.0f} frames", "")
+    yield f"{name}/mean", f"{entry['mean_ms']:.3f}", "", "", "", ""
+
+
 def rows(results):
     for name, entry in results.items():
         kind, _, case = name.partition("/")
+        if kind == "frame_step":
+            yield from frame_step_rows(name, entry)
+            continue
         time = milliseconds(entry)
         floor = None
         target = ""

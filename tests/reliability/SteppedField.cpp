@@ -2,22 +2,16 @@
 
 #include "QtBalloon.h"
 
-#include <QElapsedTimer>
-
 #include <vector>
 
 SteppedField::SteppedField() : QtBalloons(nullptr) {}
 
-int SteppedField::stepCountingRebirths(qint64 *stepNs)
+int SteppedField::stepCountingRebirths()
 {
     std::vector<int> before;
     for (int i = 0; i < balloonCount(); ++i)
         before.push_back(balloon(i)->position().y());
-    QElapsedTimer clock;
-    clock.start();
     animate();
-    if (stepNs)
-        *stepNs = clock.nsecsElapsed();
     int reborn = 0;
     for (int i = 0; i < balloonCount(); ++i)
         reborn += balloon(i)->position().y() > before[static_cast<size_t>(i)];

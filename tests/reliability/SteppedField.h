@@ -3,8 +3,6 @@
 
 #include "QtBalloons.h"
 
-#include <QtGlobal>
-
 // A top-level balloon field whose frame step a test calls itself, without waiting
 // for the timer.
 class SteppedField : public QtBalloons
@@ -12,9 +10,9 @@ class SteppedField : public QtBalloons
 public:
     SteppedField();
 
-    // Runs one frame step, timing it when asked, and counts the balloons it gave a
-    // rebirth: a rebirth is the only way a balloon moves down.
-    int stepCountingRebirths(qint64 *stepNs = nullptr);
+    // Runs one frame step and counts the balloons it gave a rebirth: a rebirth is the
+    // only way a balloon moves down.
+    int stepCountingRebirths();
 };
 
 #endif // STEPPEDFIELD_H
