@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 packages=(
     build-essential cmake qtbase5-dev qtbase5-dev-tools libbenchmark-dev
-    xvfb xauth xdotool x11-utils imagemagick xserver-xephyr libxcb1-dev strace
+    xvfb xauth xdotool x11-utils imagemagick xserver-xephyr libxcb1-dev libqt5x11extras5-dev strace
     g++-mingw-w64-x86-64 wine wine64 python3 time
 )
 

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
+#include <QX11Info>
 
 #include <xcb/xcb.h>
 
@@ -17,35 +18,29 @@ namespace {
 
 bool screenSaverFlag = false;
 
-struct Connection
-{
-    Connection() : xcb(xcb_connect(nullptr, nullptr)) {}
-    ~Connection() { xcb_disconnect(xcb); }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    xcb_connection_t *xcb;
-};
-
-// Asked on a connection of our own: a failed request then reaches us as a missing
-// reply instead of an error in Qt's event stream. Only a window can be a host;
-// a pixmap id also has a geometry.
+// Asked on Qt's own connection: the host is on the server Qt opened, which "-display"
+// may have chosen over $DISPLAY. Taking the errors with the replies keeps a bad
+// handle's errors out of Qt's event stream. Only a window can be a host; a pixmap id
+// also has a geometry.
 bool hostClientSize(const xcb_window_t &host, Platform::ClientSize *hostClient)
 {
-    const Connection connection;
-    if (xcb_connection_has_error(connection.xcb) || host == XCB_WINDOW_NONE)
+    xcb_connection_t *connection = QX11Info::connection();
+    if (!connection || host == XCB_WINDOW_NONE)
         return false;
-    const xcb_get_window_attributes_cookie_t attributesCookie =
-        xcb_get_window_attributes(connection.xcb, host);
-    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection.xcb, host);
+    const xcb_get_window_attributes_cookie_t attributesCookie = xcb_get_window_attributes(connection, host);
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, host);
+    xcb_generic_error_t *attributesError = nullptr;
+    xcb_generic_error_t *geometryError = nullptr;
     xcb_get_window_attributes_reply_t *attributes =
-        xcb_get_window_attributes_reply(connection.xcb, attributesCookie, nullptr);
-    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection.xcb, geometryCookie, nullptr);
+        xcb_get_window_attributes_reply(connection, attributesCookie, &attributesError);
+    xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, geometryCookie, &geometryError);
     const bool isWindow = attributes && geometry;
     if (isWindow)
         *hostClient = Platform::ClientSize{geometry->width, geometry->height};
     std::free(attributes);
     std::free(geometry);
+    std::free(attributesError);
+    std::free(geometryError);
     return isWindow;
 }
 
