@@ -17,8 +17,8 @@ ReplyPointer<Reply> owned(Reply *reply)
 
 } // namespace
 
-X11Client::X11Client()
-    : connection(xcb_connect(nullptr, nullptr)),
+X11Client::X11Client(const QByteArray &display)
+    : connection(xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr)),
       screen(nullptr),
       maps(0)
 {
@@ -53,6 +53,14 @@ xcb_window_t X11Client::deadWindow()
     const xcb_window_t window = createHost(QSize(10, 10));
     destroy(window);
     return window;
+}
+
+xcb_pixmap_t X11Client::createPixmap()
+{
+    const xcb_pixmap_t pixmap = xcb_generate_id(connection);
+    xcb_create_pixmap(connection, screen->root_depth, pixmap, screen->root, 16, 16);
+    xcb_flush(connection);
+    return pixmap;
 }
 
 void X11Client::destroy(const xcb_window_t &window)

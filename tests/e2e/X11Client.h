@@ -7,12 +7,12 @@
 
 #include <xcb/xcb.h>
 
-// A client of its own on the X server the tests run against: it makes host
-// windows and looks at the windows of the program under test from outside.
+// A client of its own on the X server the tests run against (or on `display`): it
+// makes host windows and looks at the windows of the program under test from outside.
 class X11Client
 {
 public:
-    X11Client();
+    explicit X11Client(const QByteArray &display = QByteArray());
     ~X11Client();
     X11Client(const X11Client &) = delete;
     X11Client &operator=(const X11Client &) = delete;
@@ -23,6 +23,8 @@ public:
     xcb_window_t createHost(const QSize &size);
     // An id that named a window once and names none now.
     xcb_window_t deadWindow();
+    // Has a geometry as a window has, but is none.
+    xcb_pixmap_t createPixmap();
     void destroy(const xcb_window_t &window);
 
     bool isWindow(const xcb_window_t &window);

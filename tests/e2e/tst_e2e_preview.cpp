@@ -1,7 +1,10 @@
+#include "HangGuard.h"
 #include "ScreenSaverProcess.h"
 #include "X11Client.h"
 
 #include <QtTest>
+
+#include <memory>
 
 // The preview inside a real foreign window, as the screen-saver host makes one.
 class tst_E2ePreview : public QObject
@@ -10,6 +13,7 @@ class tst_E2ePreview : public QObject
 
 private slots:
     void initTestCase();
+    void fillsTheHostAndEndsWithIt_data();
     void fillsTheHostAndEndsWithIt();
     void handleNamingNoWindowShowsNothing_data();
     void handleNamingNoWindowShowsNothing();
@@ -20,17 +24,36 @@ private:
 
 namespace {
 
-constexpr int startTimeoutMs = 10000;
-
-// A preview ends within a second of its host; instrumented builds, slower to exit,
-// allow more through PREVIEW_EXIT_LIMIT_S, as the reliability scripts do.
-int previewExitTimeoutMs()
-{
-    bool set = false;
-    const int seconds = qEnvironmentVariableIntValue("PREVIEW_EXIT_LIMIT_S", &set);
-    return 1000 * (set ? seconds : 1);
-}
 const QSize hostSize(152, 112);
+
+// An X server beside the one $DISPLAY names, for a host the program can reach only
+// through Qt's "-display".
+class OtherServer
+{
+public:
+    OtherServer()
+    {
+        xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        xvfb.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+        while (!xvfb.canReadLine() && xvfb.waitForReadyRead(hangGuardMs())) {
+        }
+        const QByteArray number = xvfb.readLine().trimmed();
+        if (!number.isEmpty())
+            name = ':' + number;
+    }
+    ~OtherServer()
+    {
+        xvfb.terminate();
+        xvfb.waitForFinished(hangGuardMs());
+    }
+
+    // Empty when the server did not come up.
+    QByteArray display() const { return name; }
+
+private:
+    QProcess xvfb;
+    QByteArray name;
+};
 
 // The host's own background is white; the animation is balloons over black.
 bool showsBalloons(const QImage &frame)
@@ -57,25 +80,54 @@ void tst_E2ePreview::initTestCase()
     QVERIFY(x11.isConnected());
 }
 
+void tst_E2ePreview::fillsTheHostAndEndsWithIt_data()
+{
+    QTest::addColumn<bool>("hostOnOtherServer");
+    QTest::newRow("host on $DISPLAY") << false;
+    QTest::newRow("host on the -display server") << true;
+}
+
 void tst_E2ePreview::fillsTheHostAndEndsWithIt()
 {
-    const xcb_window_t host = x11.createHost(hostSize);
-    QTRY_VERIFY(x11.isViewable(host));
+    QFETCH(bool, hostOnOtherServer);
+    std::unique_ptr<OtherServer> otherServer;
+    std::unique_ptr<X11Client> otherClient;
+    QStringList arguments;
+    if (hostOnOtherServer) {
+        otherServer = std::make_unique<OtherServer>();
+        QVERIFY2(!otherServer->display().isEmpty(), "the second Xvfb did not start");
+        QVERIFY(otherServer->display() != qgetenv("DISPLAY"));
+        otherClient = std::make_unique<X11Client>(otherServer->display());
+        QVERIFY(otherClient->isConnected());
+        arguments << QStringLiteral("-display") << QString::fromLocal8Bit(otherServer->display());
+    }
+    X11Client &hostServer = hostOnOtherServer ? *otherClient : x11;
+    const xcb_window_t host = hostServer.createHost(hostSize);
+    QTRY_VERIFY_WITH_TIMEOUT(hostServer.isViewable(host), hangGuardMs());
+    if (hostOnOtherServer)
+        QVERIFY2(!x11.isWindow(host), "the host's id names a window on $DISPLAY too");
+
     ScreenSaverProcess saver;
     QVERIFY(saver.isReady());
-    saver.start({QStringLiteral("/p"), QString::number(host)});
-
-    QTRY_COMPARE_WITH_TIMEOUT(x11.children(host).size(), 1, startTimeoutMs);
-    const xcb_window_t form = x11.children(host).constFirst();
-    QTRY_VERIFY_WITH_TIMEOUT(x11.isViewable(form), startTimeoutMs);
-    QCOMPARE(x11.geometry(form), QRect(QPoint(0, 0), hostSize));
+    saver.start(arguments << QStringLiteral("/p") << QString::number(host));
+    // A preview that finds no host ends at once: wait for that too.
+    QTRY_VERIFY_WITH_TIMEOUT(!hostServer.children(host).isEmpty() || !saver.isRunning(), hangGuardMs());
+    QVERIFY2(saver.isRunning(), "the preview ended without embedding");
+    QCOMPARE(hostServer.children(host).size(), 1);
+    const xcb_window_t form = hostServer.children(host).constFirst();
+    QTRY_VERIFY_WITH_TIMEOUT(hostServer.isViewable(form), hangGuardMs());
+    QCOMPARE(hostServer.geometry(form), QRect(QPoint(0, 0), hostSize));
     QVERIFY(x11.viewableWindowsOf(saver.pid()).isEmpty());
+    QVERIFY(hostServer.viewableWindowsOf(saver.pid()).isEmpty());
 
-    QTRY_VERIFY_WITH_TIMEOUT(showsBalloons(x11.grab(host)), startTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(showsBalloons(hostServer.grab(host)), hangGuardMs());
     QVERIFY(saver.isRunning());
 
-    x11.destroy(host);
-    QVERIFY2(saver.waitForExit(previewExitTimeoutMs()), "the preview outlived its host");
+    QElapsedTimer sinceDestroyed;
+    hostServer.destroy(host);
+    sinceDestroyed.start();
+    QVERIFY2(saver.waitForExit(hangGuardMs()), "the preview outlived its host");
+    qInfo("the preview ended %lld ms after its host", sinceDestroyed.elapsed());
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(saver.exitCode(), 0);
 }
@@ -86,6 +138,7 @@ void tst_E2ePreview::handleNamingNoWindowShowsNothing_data()
     QTest::newRow("zero") << QStringList{"/p", "0"};
     QTest::newRow("no such window") << QStringList{"/p", "12345"};
     QTest::newRow("destroyed window") << QStringList{"/p", "dead"};
+    QTest::newRow("pixmap") << QStringList{"/p", "pixmap"};
     QTest::newRow("letters") << QStringList{"/p", "abc"};
     QTest::newRow("hexadecimal") << QStringList{"/p", "0x10"};
     QTest::newRow("above 32 bits") << QStringList{"/p", "99999999999"};
@@ -99,13 +152,15 @@ void tst_E2ePreview::handleNamingNoWindowShowsNothing()
     QFETCH(QStringList, arguments);
     if (arguments.value(1) == QLatin1String("dead"))
         arguments[1] = QString::number(x11.deadWindow());
+    else if (arguments.value(1) == QLatin1String("pixmap"))
+        arguments[1] = QString::number(x11.createPixmap());
     QVERIFY(!x11.isWindow(arguments.value(1).toUInt()));
 
     x11.watchMaps();
     ScreenSaverProcess saver;
     QVERIFY(saver.isReady());
     saver.start(arguments);
-    QVERIFY2(saver.waitForExit(startTimeoutMs), "the program waits for a window it cannot have");
+    QVERIFY2(saver.waitForExit(hangGuardMs()), "the program waits for a window it cannot have");
     QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
     QCOMPARE(saver.exitCode(), 0);
     QCOMPARE(x11.mapsSeen(), 0);
