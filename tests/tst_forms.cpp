@@ -5,7 +5,9 @@
 #include "X11Client.h"
 
 #include <QtTest>
+#include <QX11Info>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -55,6 +57,50 @@ public:
         long result = 0;
         return nativeEvent(eventType, message, &result);
     }
+};
+
+// Counts the X errors that reach Qt's event stream from its start on, which Qt reports
+// as warnings.
+class XcbErrorWatch
+{
+public:
+    XcbErrorWatch()
+    {
+        awaitEarlierErrors();
+        seen = 0;
+        previous = qInstallMessageHandler(&XcbErrorWatch::handle);
+    }
+    ~XcbErrorWatch() { qInstallMessageHandler(previous); }
+    XcbErrorWatch(const XcbErrorWatch &) = delete;
+    XcbErrorWatch &operator=(const XcbErrorWatch &) = delete;
+
+    int errorsAfterRoundTrip() const
+    {
+        awaitEarlierErrors();
+        return seen;
+    }
+
+private:
+    static constexpr int settleMs = 200;
+
+    // Whatever was asked before has been answered once a round trip after it is, and
+    // Qt's reader thread then hands any error on to the event loop.
+    static void awaitEarlierErrors()
+    {
+        xcb_connection_t *connection = QX11Info::connection();
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        QTest::qWait(settleMs);
+    }
+
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (message.contains(QLatin1String("XCB error")))
+            ++seen;
+        previous(type, context, message);
+    }
+
+    static inline QtMessageHandler previous = nullptr;
+    static inline int seen = 0;
 };
 
 } // namespace
@@ -158,12 +204,14 @@ void tst_Forms::previewOfNoWindowIsNotEmbedded_data()
 void tst_Forms::previewOfNoWindowIsNotEmbedded()
 {
     QFETCH(int, handle);
+    const XcbErrorWatch xcbErrors;
     Aerolume2F preview(&handle, nullptr);
     const QRect before = preview.geometry();
     QVERIFY(!preview.isEmbedded());
     QCOMPARE(preview.geometry(), before);
     QVERIFY(preview.windowHandle());
     QVERIFY(!preview.windowHandle()->parent());
+    QCOMPARE(xcbErrors.errorsAfterRoundTrip(), 0);
 }
 
 void tst_Forms::previewEndsOnlyOnDestroyNotify_data()
