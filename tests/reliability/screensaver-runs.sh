@@ -69,8 +69,9 @@ await_child() {
     return 1
 }
 
+# One process, no image file: a busy machine samples often enough.
 brightest() {
-    import -window "$1" png:- 2>/dev/null | convert png:- -format '%[fx:maxima]' info:
+    import -window "$1" -format '%[max]' info: 2>/dev/null
 }
 
 lit() { [[ $(brightest "$1") != 0 ]]; }
