@@ -58,16 +58,20 @@ await_window() {
     timeout "$hang_guard_s" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null | head -n 1
 }
 
-# Prints the first child window of a host window once there is one.
-await_child() {
-    local host=$1 deadline=$((SECONDS + hang_guard_s)) child
-    while ((SECONDS < deadline)); do
-        child=$(xwininfo -children -id "$host" 2>/dev/null | awk '/^ +0x/ {print $1; exit}')
-        [[ -n $child ]] && { echo "$child"; return 0; }
+# Runs the command again and again until it succeeds; fails once the guard is up.
+await() {
+    local deadline=$((SECONDS + hang_guard_s))
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
         sleep 0.1
     done
-    return 1
 }
+
+first_child() { xwininfo -children -id "$1" 2>/dev/null | awk '/^ +0x/ {print $1; exit}'; }
+has_child() { [[ -n $(first_child "$1") ]]; }
+
+# Prints the first child window of a host window once there is one.
+await_child() { await has_child "$1" && first_child "$1"; }
 
 # One process, no image file: a busy machine samples often enough.
 brightest() {
@@ -79,13 +83,9 @@ lit() { [[ $(brightest "$1") != 0 ]]; }
 # lit: some pixel of the window turns non-black (the balloons rise into view from
 # below); dark: the window stays black for as long as it is watched.
 shows() {
-    local window=$1 expected=$2 deadline sample
+    local window=$1 expected=$2 sample
     if [[ $expected == lit ]]; then
-        deadline=$((SECONDS + hang_guard_s))
-        until lit "$window"; do
-            ((SECONDS < deadline)) || return 1
-            sleep 0.2
-        done
+        await lit "$window"
     else
         for sample in 1 2 3 4 5 6; do
             sleep 0.5

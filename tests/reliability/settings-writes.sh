@@ -113,7 +113,7 @@ write_is_one_rename() {
     strace -f -qq -o "$trace" -e trace=open,openat,creat,truncate,rename,renameat,renameat2,link,linkat \
         -p "$saver_pid" &
     tracer=$!
-    await_tracer "$saver_pid" || fail "strace did not attach"
+    await traced "$saver_pid" || fail "strace did not attach"
     xdotool windowfocus --sync "$window" key Right Return || true
     expect_exit "$saver_pid"
     wait "$tracer" || true
@@ -127,14 +127,8 @@ write_is_one_rename() {
     pass "the write goes to a new file renamed onto the old one"
 }
 
-# Waits until a tracer has attached to the process.
-await_tracer() {
-    local deadline=$((SECONDS + hang_guard_s))
-    until awk '/^TracerPid:/ {exit !($2 != 0)}' "/proc/$1/status" 2>/dev/null; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.05
-    done
-}
+# Whether a tracer has attached to the process.
+traced() { awk '/^TracerPid:/ {exit !($2 != 0)}' "/proc/$1/status" 2>/dev/null; }
 
 # Kills the dialog at spread moments around OK: the file is always the old one or the new.
 kill_around_ok_leaves_old_or_new() {
