@@ -2,9 +2,9 @@
 // thread sanitizer, and Qt detaches its threads, so nothing the sanitizer sees orders
 // a finished thread before the caller of wait(). Whoever then deletes the thread
 // object, as QtTest does with its watchdog after every run, is reported as racing the
-// thread's last steps. Threads started from outside Qt Core (QtTest's watchdog, the
-// tests' own) pass through here, and exactly that edge is marked: the thread releases
-// once its run() has returned, wait() acquires once it has seen the thread finish.
+// thread's last steps. Threads started from outside Qt Core, such as that watchdog,
+// pass through here, and exactly that edge is marked: the thread releases once its
+// run() has returned, wait() acquires once it has seen the thread finish.
 #include <QThread>
 
 #include <dlfcn.h>
