@@ -7,18 +7,9 @@
 // run() has returned, wait() acquires once it has seen the thread finish.
 #include <QThread>
 
-#include <dlfcn.h>
+#include "QtOwn.h"
+
 #include <sanitizer/tsan_interface.h>
-
-namespace {
-
-template <typename Function>
-Function qtOwn(const char *mangledName)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, mangledName));
-}
-
-} // namespace
 
 void QThread::start(Priority priority)
 {

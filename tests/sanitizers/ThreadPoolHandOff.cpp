@@ -7,16 +7,11 @@
 #include <QRunnable>
 #include <QThreadPool>
 
-#include <dlfcn.h>
+#include "QtOwn.h"
+
 #include <sanitizer/tsan_interface.h>
 
 namespace {
-
-template <typename Function>
-Function qtOwn(const char *mangledName)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, mangledName));
-}
 
 class HandedOverTask : public QRunnable
 {
